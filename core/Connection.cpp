@@ -1,0 +1,101 @@
+#include "core/Connection.h"
+
+#include "core/AppPaths.h"
+#include "core/IniFile.h"
+#include "core/PubUnit.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+bool ConnectionSettings::isLocal() const
+{
+    const QString s = server.trimmed();
+    return s.isEmpty() || s.compare(QStringLiteral("(Local)"), Qt::CaseInsensitive) == 0;
+}
+
+QString ConnectionSettings::host() const
+{
+    const QString s = server.trimmed();
+    const int colon = s.lastIndexOf(QLatin1Char(':'));
+    return colon > 0 ? s.left(colon) : s;
+}
+
+int ConnectionSettings::port() const
+{
+    const QString s = server.trimmed();
+    const int colon = s.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int p = colon > 0 ? s.mid(colon + 1).toInt(&ok) : 0;
+    return ok && p > 0 ? p : 5432;
+}
+
+QSqlDatabase openConnection(const ConnectionSettings &settings, const AppPaths &paths,
+                            const QString &connectionName, QString *error, const QString &login)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        if (QSqlDatabase::contains(connectionName))
+            QSqlDatabase::removeDatabase(connectionName);
+        return QSqlDatabase();
+    };
+    if (settings.database.trimmed().isEmpty())
+        return fail(QStringLiteral("no database name"));
+
+    if (settings.isLocal()) {
+        const QString file = paths.sqliteFile(settings.database);
+        if (file.isEmpty())
+            return fail(QStringLiteral("database name is not a plain file name"));
+        if (!QFileInfo(file).isFile())
+            return fail(QStringLiteral("database file %1 does not exist").arg(file));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            if (!db.open())
+                return fail(db.lastError().text());
+            QSqlQuery q(db);
+            // A file that is not one of our databases fails here.
+            if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+                || !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"))
+                || !q.exec(QStringLiteral("SELECT COUNT(*) FROM SysInfo"))) {
+                const QString why = q.lastError().text();
+                q = QSqlQuery();
+                db.close();
+                return fail(why);
+            }
+        }
+        return QSqlDatabase::database(connectionName, false);
+    }
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(settings.host());
+        db.setPort(settings.port());
+        db.setDatabaseName(settings.database.trimmed());
+        db.setUserName(login);
+        db.setPassword(settings.password);
+        // An unreachable server must not hold the start-up for long.
+        db.setConnectOptions(QStringLiteral("connect_timeout=4"));
+        if (!db.open())
+            return fail(db.lastError().text());
+    }
+    return QSqlDatabase::database(connectionName, false);
+}
+
+ConnectionSettings ReadConnectionSettings(const IniFile &config)
+{
+    ConnectionSettings s;
+    s.password = DecodePassword(config.value(QStringLiteral("DBconn"), QStringLiteral("password")));
+    s.database = config.value(QStringLiteral("DBconn"), QStringLiteral("Database"), s.database);
+    s.server = config.value(QStringLiteral("DBconn"), QStringLiteral("server"), s.server);
+    return s;
+}
+
+bool WriteConnectionSettings(IniFile &config, const ConnectionSettings &settings)
+{
+    return config.setValue(QStringLiteral("DBconn"), QStringLiteral("server"), settings.server.trimmed())
+        && config.setValue(QStringLiteral("DBconn"), QStringLiteral("Database"), settings.database.trimmed())
+        && config.setValue(QStringLiteral("DBconn"), QStringLiteral("password"), EncodePassword(settings.password));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+// Records every message and hand-off and answers from a queue (OK when the
+// queue is empty).
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Message
+    {
+        QString text;
+        int kind;
+    };
+
+    QList<Message> messages;
+    QQueue<int> answers;             // for message()
+    QQueue<QString> inputs;          // for inputText() and the file dialogs
+    QStringList started;             // programs started
+    QStringList opened;              // files and addresses opened
+
+    int message(const QString &text, int kind) override;
+    bool inputText(const QString &title, const QString &label, QString *value) override;
+    QString openFileName(const QString &title, const QString &filter, const QString &dir) override;
+    QString saveFileName(const QString &title, const QString &filter, const QString &dir) override;
+    QString existingFolder(const QString &title, const QString &dir) override;
+    bool openWithDefaultProgram(const QString &pathOrUrl) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+
+    QStringList texts() const;
+    QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+};
