@@ -81,7 +81,8 @@ QString AppPaths::sqliteFile(const QString &databaseName) const
 {
     // The name comes from Config.ini: only a plain file name may reach the
     // file system, never a path.
-    static const QRegularExpression plain(QStringLiteral("^[\\w\\-. ]+$"));
+    static const QRegularExpression plain(QStringLiteral("^[\\w\\-. ]+$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     const QString name = databaseName.trimmed();
     if (!plain.match(name).hasMatch() || name.startsWith(QLatin1Char('.')))
         return {};

@@ -49,26 +49,30 @@ QSqlDatabase openConnection(const ConnectionSettings &settings, const AppPaths &
             return fail(QStringLiteral("database name is not a plain file name"));
         if (!QFileInfo(file).isFile())
             return fail(QStringLiteral("database file %1 does not exist").arg(file));
+        QString why;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
             db.setDatabaseName(file);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-            if (!db.open())
-                return fail(db.lastError().text());
-            QSqlQuery q(db);
-            // A file that is not one of our databases fails here.
-            if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-                || !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"))
-                || !q.exec(QStringLiteral("SELECT COUNT(*) FROM SysInfo"))) {
-                const QString why = q.lastError().text();
-                q = QSqlQuery();
-                db.close();
-                return fail(why);
+            if (!db.open()) {
+                why = db.lastError().text();
+            } else {
+                QSqlQuery q(db);
+                // A file that is not one of our databases fails here.
+                if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+                    || !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"))
+                    || !q.exec(QStringLiteral("SELECT COUNT(*) FROM SysInfo")))
+                    why = q.lastError().text();
             }
+            if (!why.isEmpty())
+                db.close();
         }
+        if (!why.isEmpty())
+            return fail(why);
         return QSqlDatabase::database(connectionName, false);
     }
 
+    QString why;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
         db.setHostName(settings.host());
@@ -79,8 +83,10 @@ QSqlDatabase openConnection(const ConnectionSettings &settings, const AppPaths &
         // An unreachable server must not hold the start-up for long.
         db.setConnectOptions(QStringLiteral("connect_timeout=4"));
         if (!db.open())
-            return fail(db.lastError().text());
+            why = db.lastError().text();
     }
+    if (!why.isEmpty())
+        return fail(why);
     return QSqlDatabase::database(connectionName, false);
 }
 

@@ -1,5 +1,6 @@
 // dbsetup: creates a payroll database and writes the connection settings.
 //   dbsetup create --server S --database D --password P [--demo] [--replace]
+//                  [--if-unconfigured]
 //                  [--admin-user U] [--admin-password A]
 //   dbsetup check
 //   dbsetup            (a small window doing the same)
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -43,12 +45,14 @@ int main(int argc, char *argv[])
                                       QStringLiteral("password"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("写入演示数据"));
     const QCommandLineOption replace(QStringLiteral("replace"), QStringLiteral("数据库已存在时删除重建"));
+    const QCommandLineOption ifUnconfigured(QStringLiteral("if-unconfigured"),
+                                            QStringLiteral("已有 Config.ini 时什么也不做"));
     const QCommandLineOption adminUser(QStringLiteral("admin-user"), QStringLiteral("PostgreSQL 超级用户"),
                                        QStringLiteral("user"), QStringLiteral("postgres"));
     const QCommandLineOption adminPassword(QStringLiteral("admin-password"),
                                            QStringLiteral("超级用户密码（默认取 PGPASSWORD）"),
                                            QStringLiteral("password"));
-    parser.addOptions({server, database, password, demo, replace, adminUser, adminPassword});
+    parser.addOptions({server, database, password, demo, replace, ifUnconfigured, adminUser, adminPassword});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -59,6 +63,8 @@ int main(int argc, char *argv[])
         return say(report, ok);
     }
     if (args.value(0) == QLatin1String("create")) {
+        if (parser.isSet(ifUnconfigured) && QFileInfo::exists(paths.configFile()))
+            return say(QStringLiteral("已有配置，未创建数据库：") + paths.configFile(), true);
         SetupRequest r;
         r.settings.server = parser.value(server);
         r.settings.database = parser.value(database);
