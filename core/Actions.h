@@ -10,6 +10,7 @@ struct ActionInfo
     QString code;    // "101" ... "510"
     QString caption;
     QString menu;    // top-level menu
+    QString glyph;   // the character on its picture
     bool needsPermission = true;
 };
 

@@ -28,7 +28,8 @@ QIcon tile(const QString &glyph, const QColor &colour, int size)
         p.setPen(Qt::white);
         p.drawText(QRect(0, 0, s, s), Qt::AlignCenter, glyph);
         p.end();
-        icon.addPixmap(pm);
+        icon.addPixmap(pm, QIcon::Normal);
+        icon.addPixmap(pm, QIcon::Selected); // no selection tint over the colour
     }
     return icon;
 }

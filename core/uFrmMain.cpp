@@ -83,7 +83,7 @@ TFrmMain::~TFrmMain() = default;
 void TFrmMain::buildActions()
 {
     for (const ActionInfo &a : MainActions()) {
-        auto *act = new QAction(Icons::tile(a.caption.left(1), Icons::areaColour(a.code[0])),
+        auto *act = new QAction(Icons::tile(a.glyph, Icons::areaColour(a.code[0])),
                                 a.caption, this);
         act->setObjectName(QStringLiteral("Action") + a.code);
         const QString code = a.code;
@@ -203,8 +203,8 @@ void TFrmMain::buildPages()
     m_tabs->setFixedWidth(132);
     m_tabs->setIconSize(QSize(48, 48));
     m_tabs->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #dfe8f3; border: none; border-right: 1px solid #b8c6d8; }"
-        "QListWidget::item { height: 60px; padding-left: 4px; color: #1a2a40; }"
+        "QListWidget { background: #dfe8f3; border: none; border-right: 1px solid #b8c6d8; show-decoration-selected: 1; }"
+        "QListWidget::item { height: 60px; padding-left: 4px; color: #1a2a40; border-left: 4px solid transparent; }"
         "QListWidget::item:selected { background: #ffffff; color: #0b4a94; font-weight: bold;"
         "  border-left: 4px solid #1e6fc8; }"));
     m_pages = new QStackedWidget(body);
@@ -217,7 +217,8 @@ void TFrmMain::buildPages()
         b->setDefaultAction(m_actions.value(code));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(40, 40));
-        b->setFixedSize(99, 80);
+        // Long captions ("员工资料导入(Excel)") widen their button rather than lose text.
+        b->setFixedSize(qMax(99, b->fontMetrics().horizontalAdvance(b->text()) + 16), 80);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setProperty(kButtonsProperty, code);

@@ -1,8 +1,6 @@
 -- Payroll database, PostgreSQL back end. Text compares without regard to letter
 -- case (citext); dates are text 'yyyy-MM-dd'; relations are by value.
 -- Statements are separated by lines holding only ';'.
-CREATE EXTENSION IF NOT EXISTS citext
-;
 CREATE TABLE db_version (F_version integer NOT NULL)
 ;
 INSERT INTO db_version (F_version) VALUES (1)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +77,22 @@ private slots:
             QVERIFY(p.started[0].endsWith(QStringLiteral("dbsetup")));
         // Nothing was created by trying.
         QCOMPARE(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.db")}, QDir::Files).size(), 0);
+    }
+
+    void fileThatIsNoDatabase()
+    {
+        QTemporaryDir dir;
+        writeConfig(dir.path(), "[DBconn]\nserver=(Local)\nDatabase=junk\n");
+        QFile junk(dir.path() + QStringLiteral("/junk.db"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        ScriptedPrompter p;
+        p.answers.enqueue(MsgCancel);
+        TdmData dm(p, AppPaths::inFolder(dir.path()));
+        QVERIFY(!dm.Connect());
+        QCOMPARE(p.texts(), QStringList{kConnectFailed});
+        QCOMPARE(QFileInfo(junk.fileName()).size(), 4096); // left as it was
     }
 
     void defaultsWithoutConfig()
