@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-  libsodium-dev libsqlite3-dev
+  libsodium-dev libsqlite3-dev libxlsxwriter-dev libfreexl-dev
+  libreoffice-calc-nogui
   fonts-wqy-microhei
   postgresql-15 postgresql-client-15
   xvfb xauth
