@@ -323,7 +323,8 @@ void DataSet::onFieldChange(const QString &field, FieldChange handler)
 QStringList DataSet::writableColumns()
 {
     if (m_baseColumns.isEmpty() && !m_baseTable.isEmpty()) {
-        const QSqlRecord rec = m_db.record(m_baseTable);
+        // Unquoted names fold to lower case on PostgreSQL.
+        const QSqlRecord rec = m_db.record(m_baseTable.toLower());
         for (int i = 0; i < rec.count(); ++i)
             m_baseColumns << rec.fieldName(i).toLower();
     }
@@ -343,6 +344,10 @@ bool DataSet::writeRow(Row &row, QString *error)
         return false;
     }
     const QStringList cols = writableColumns();
+    if (cols.isEmpty()) {
+        setError(error, QStringLiteral("no column of %1 to write").arg(m_baseTable));
+        return false;
+    }
     QSqlQuery q(m_db);
     QStringList names, holders;
     for (int i = 0; i < cols.size(); ++i) {
