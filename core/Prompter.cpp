@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 
@@ -78,4 +80,27 @@ bool QtPrompter::openWithDefaultProgram(const QString &pathOrUrl)
 bool QtPrompter::startProgram(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+QString QtPrompter::saveFileNameTyped(const QString &title, const QStringList &filters, int *typeIndex,
+                                      const QString &suggested)
+{
+    QString selected = filters.value(qMax(0, *typeIndex - 1));
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested,
+                                                      filters.join(QStringLiteral(";;")), &selected);
+    const int i = int(filters.indexOf(selected));
+    if (i >= 0)
+        *typeIndex = i + 1;
+    return file;
+}
+
+void QtPrompter::printPreview(const QString &title, const std::function<void(QPrinter *)> &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    QPrintPreviewDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setWindowTitle(title);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter *p) { paint(p); });
+    dlg.resize(900, 700);
+    dlg.exec();
 }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QPrinter;
+
 class QWidget;
 
 // Every message box, input box, file dialog and hand-off to another program
@@ -19,6 +23,12 @@ public:
     virtual QString openFileName(const QString &title, const QString &filter, const QString &dir) = 0;
     virtual QString saveFileName(const QString &title, const QString &filter, const QString &dir) = 0;
     virtual QString existingFolder(const QString &title, const QString &dir) = 0;
+    // A save dialog over a list of file types; *typeIndex (from 1) is the
+    // type shown first and, on return, the type chosen.
+    virtual QString saveFileNameTyped(const QString &title, const QStringList &filters, int *typeIndex,
+                                      const QString &suggested) = 0;
+    // A print preview of pages drawn by `paint`; the user prints from it.
+    virtual void printPreview(const QString &title, const std::function<void(QPrinter *)> &paint) = 0;
     // Opens a file or address with the desktop's default program.
     virtual bool openWithDefaultProgram(const QString &pathOrUrl) = 0;
     // Starts another program without waiting for it.
@@ -34,6 +44,9 @@ public:
     QString openFileName(const QString &title, const QString &filter, const QString &dir) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &dir) override;
     QString existingFolder(const QString &title, const QString &dir) override;
+    QString saveFileNameTyped(const QString &title, const QStringList &filters, int *typeIndex,
+                              const QString &suggested) override;
+    void printPreview(const QString &title, const std::function<void(QPrinter *)> &paint) override;
     bool openWithDefaultProgram(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
 };

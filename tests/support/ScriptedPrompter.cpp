@@ -1,3 +1,4 @@
+#include <QPrinter>
 #include "tests/support/ScriptedPrompter.h"
 
 int ScriptedPrompter::message(const QString &text, int kind)
@@ -47,4 +48,22 @@ QStringList ScriptedPrompter::texts() const
     for (const Message &m : messages)
         out << m.text;
     return out;
+}
+
+QString ScriptedPrompter::saveFileNameTyped(const QString &, const QStringList &, int *typeIndex, const QString &)
+{
+    if (!fileTypes.isEmpty())
+        *typeIndex = fileTypes.dequeue();
+    return inputs.isEmpty() ? QString() : inputs.dequeue();
+}
+
+void ScriptedPrompter::printPreview(const QString &title, const std::function<void(QPrinter *)> &paint)
+{
+    previews << title;
+    if (previewPdf.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(previewPdf);
+    paint(&printer);
 }

@@ -22,12 +22,18 @@ public:
     QQueue<QString> inputs;          // for inputText() and the file dialogs
     QStringList started;             // programs started
     QStringList opened;              // files and addresses opened
+    QQueue<int> fileTypes;           // type chosen in saveFileNameTyped (else the one offered)
+    QStringList previews;            // titles of print previews
+    QString previewPdf;              // when set, previews are drawn into this PDF
 
     int message(const QString &text, int kind) override;
     bool inputText(const QString &title, const QString &label, QString *value) override;
     QString openFileName(const QString &title, const QString &filter, const QString &dir) override;
     QString saveFileName(const QString &title, const QString &filter, const QString &dir) override;
     QString existingFolder(const QString &title, const QString &dir) override;
+    QString saveFileNameTyped(const QString &title, const QStringList &filters, int *typeIndex,
+                              const QString &suggested) override;
+    void printPreview(const QString &title, const std::function<void(QPrinter *)> &paint) override;
     bool openWithDefaultProgram(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
 
