@@ -1,4 +1,5 @@
 #include "core/Startup.h"
+#include "masterdata/Screens.h"
 
 #include <QApplication>
 
@@ -7,5 +8,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("payroll"));
     QApplication::setApplicationName(QStringLiteral("payroll"));
+    RegisterMasterDataScreens();
     return RunPayroll(app);
 }

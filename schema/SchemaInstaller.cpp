@@ -4,6 +4,7 @@
 #include "core/Connection.h"
 #include "core/PubUnit.h"
 #include "schema/DefaultWageItems.h"
+#include "schema/GridSeeds.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -146,6 +147,8 @@ bool install(QSqlDatabase db, bool postgres, const QString &backupFolder, QStrin
             *error = q.lastError().text();
         return fail();
     }
+    if (!seedGridLayouts(db, error))
+        return fail();
     q.prepare(QStringLiteral("UPDATE SysInfo SET F_BakPath = :path"));
     q.bindValue(QStringLiteral(":path"), backupFolder);
     if (!q.exec()) {
@@ -269,6 +272,20 @@ bool createDatabase(const ConnectionSettings &settings, const AppPaths &paths, c
     }
     QSqlDatabase::removeDatabase(connName);
     return ok ? true : fail(why);
+}
+
+bool upgrade(QSqlDatabase db, QString *error)
+{
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    if (!seedGridLayouts(db, error)) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
 }
 
 bool dropPostgresDatabase(const ConnectionSettings &settings, const AdminLogin &admin, QString *error)

@@ -30,6 +30,10 @@ struct AdminLogin
 bool createDatabase(const ConnectionSettings &settings, const AppPaths &paths, const AdminLogin &admin,
                     bool replace, QString *error);
 
+// Brings a database made by an earlier version up to date: seed rows of
+// screens added since. Safe to run again.
+bool upgrade(QSqlDatabase db, QString *error);
+
 // Drops a PostgreSQL database (tests clean up after themselves).
 bool dropPostgresDatabase(const ConnectionSettings &settings, const AdminLogin &admin, QString *error);
 

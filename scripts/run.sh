@@ -7,4 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 bin="$root/build/bin"
 "$bin/dbsetup" create --if-unconfigured --server "(Local)" --database revidaVED --password "" --demo
+"$bin/dbsetup" upgrade >/dev/null || true
 exec "$bin/payroll"

@@ -49,7 +49,7 @@ bool CreateAndConfigure(const SetupRequest &request, const AppPaths &paths, QStr
     return true;
 }
 
-bool CheckConfigured(const AppPaths &paths, QString *report)
+bool CheckConfigured(const AppPaths &paths, QString *report, bool upgradeToo)
 {
     IniFile config(paths.configFile());
     const IniFile::Status status = config.load();
@@ -64,9 +64,14 @@ bool CheckConfigured(const AppPaths &paths, QString *report)
     {
         QSqlDatabase db = openConnection(s, paths, QStringLiteral("dbsetup-check"), &why);
         ok = db.isValid() && db.isOpen();
+        if (ok && upgradeToo && !Schema::upgrade(db, &why)) {
+            ok = false;
+            why = QStringLiteral("升级失败：") + why;
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("dbsetup-check"));
-    *report = ok ? QStringLiteral("连接成功：服务器 %1，数据库 %2").arg(s.server, s.database)
+    *report = ok ? QStringLiteral("%1：服务器 %2，数据库 %3")
+                       .arg(upgradeToo ? QStringLiteral("升级完成") : QStringLiteral("连接成功"), s.server, s.database)
                  : QStringLiteral("连接失败：服务器 %1，数据库 %2：%3").arg(s.server, s.database, why.simplified());
     return ok;
 }

@@ -22,8 +22,9 @@ struct SetupRequest
 // Creates the database, fills the demonstration data when asked and writes
 // section DBconn of Config.ini. `report` says what happened in one line.
 bool CreateAndConfigure(const SetupRequest &request, const AppPaths &paths, QString *report);
-// Reads Config.ini, connects and says how it went in one line.
-bool CheckConfigured(const AppPaths &paths, QString *report);
+// Reads Config.ini, connects (and brings the database up to date when
+// asked) and says how it went in one line.
+bool CheckConfigured(const AppPaths &paths, QString *report, bool upgradeToo = false);
 
 // The same two things in a small window.
 class DbSetupWindow : public QDialog

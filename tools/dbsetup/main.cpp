@@ -3,6 +3,7 @@
 //                  [--if-unconfigured]
 //                  [--admin-user U] [--admin-password A]
 //   dbsetup check
+//   dbsetup upgrade    (adds what newer screens need to an existing database)
 //   dbsetup            (a small window doing the same)
 #include "tools/dbsetup/DbSetupWindow.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("创建工资数据库并写入连接配置"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create 或 check"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create、check 或 upgrade"));
     const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("(Local) 或 PostgreSQL 主机[:端口]"),
                                     QStringLiteral("server"), QStringLiteral("(Local)"));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("数据库名称"),
@@ -58,8 +59,8 @@ int main(int argc, char *argv[])
     const QStringList args = parser.positionalArguments();
     const AppPaths paths = AppPaths::detect();
     QString report;
-    if (args.value(0) == QLatin1String("check")) {
-        const bool ok = CheckConfigured(paths, &report);
+    if (args.value(0) == QLatin1String("check") || args.value(0) == QLatin1String("upgrade")) {
+        const bool ok = CheckConfigured(paths, &report, args.value(0) == QLatin1String("upgrade"));
         return say(report, ok);
     }
     if (args.value(0) == QLatin1String("create")) {

@@ -1,0 +1,67 @@
+#include "schema/GridSeeds.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+const QList<GridSeed> &GridSeeds()
+{
+    static const QList<GridSeed> seeds = {
+        // Employee register.
+        {"empman", "F_Code", "编码", 62, 0, "", 1, "合计"},
+        {"empman", "F_Name", "姓名", 59, 0, "", 0, ""},
+        {"empman", "F_Sex", "性别", 39, 1, "", 0, ""},
+        {"empman", "F_Dept", "部门", 72, 0, "", 0, ""},
+        {"empman", "F_Duty", "职务", 70, 0, "", 0, ""},
+        {"empman", "F_Phone", "联系电话", 85, 0, "", 0, ""},
+        {"empman", "F_bank", "工资卡号", 122, 0, "", 0, ""},
+        {"empman", "F_Mem", "备注信息", 133, 0, "", 0, ""},
+    };
+    return seeds;
+}
+
+namespace Schema {
+
+bool seedGridLayouts(QSqlDatabase db, QString *error)
+{
+    QSqlQuery q(db);
+    QString lastKey;
+    bool skip = false;
+    int order = 0;
+    for (const GridSeed &s : GridSeeds()) {
+        const QString key = QString::fromUtf8(s.key);
+        if (key != lastKey) {
+            lastKey = key;
+            order = 0;
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM cfg_Grid WHERE F_name = :k"));
+            q.bindValue(QStringLiteral(":k"), key);
+            if (!q.exec() || !q.next()) {
+                if (error)
+                    *error = q.lastError().text();
+                return false;
+            }
+            skip = q.value(0).toInt() > 0;
+        }
+        if (skip)
+            continue;
+        q.prepare(QStringLiteral("INSERT INTO cfg_Grid (F_name, F_FieldName, F_Caption, F_Width, F_Visible, F_ReadOnly, "
+                                 "F_DisplayFormat, F_FooterValue, F_FooterType, F_Alignment, F_Order) "
+                                 "VALUES (:k, :f, :c, :w, 1, 0, :fmt, :fv, :ft, :a, :o)"));
+        q.bindValue(QStringLiteral(":k"), key);
+        q.bindValue(QStringLiteral(":f"), QString::fromUtf8(s.field));
+        q.bindValue(QStringLiteral(":c"), QString::fromUtf8(s.caption));
+        q.bindValue(QStringLiteral(":w"), s.width);
+        q.bindValue(QStringLiteral(":fmt"), QString::fromUtf8(s.format));
+        q.bindValue(QStringLiteral(":fv"), QString::fromUtf8(s.footerValue));
+        q.bindValue(QStringLiteral(":ft"), s.footerType);
+        q.bindValue(QStringLiteral(":a"), s.alignment);
+        q.bindValue(QStringLiteral(":o"), order++);
+        if (!q.exec()) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Schema
