@@ -28,10 +28,10 @@ struct ButtonDef
 };
 
 const ButtonDef kButtons[] = {
-    {"tbNew", "新增", "＋", 0},   {"tbEdit", "修改", "✎", 0},  {"tbDel", "删除", "✕", 0},
-    {"tbFirst", "首项", "⏮", 1}, {"tbPrior", "前项", "◀", 1}, {"tbNext", "后项", "▶", 1},
-    {"tbLast", "末项", "⏭", 1},  {"tbQuery", "查询", "⌕", 2}, {"tbPrint", "打印", "⎙", 3},
-    {"tbset", "设置", "⚙", 3},    {"tbExport", "导出", "⇪", 3}, {"tbExit", "退出", "⏏", 4},
+    {"tbNew", "新增", "新", 0},   {"tbEdit", "修改", "改", 0},  {"tbDel", "删除", "删", 0},
+    {"tbFirst", "首项", "首", 1}, {"tbPrior", "前项", "前", 1}, {"tbNext", "后项", "后", 1},
+    {"tbLast", "末项", "末", 1},  {"tbQuery", "查询", "查", 2}, {"tbPrint", "打印", "印", 3},
+    {"tbset", "设置", "设", 3},    {"tbExport", "导出", "导", 3}, {"tbExit", "退出", "退", 4},
 };
 
 QIcon glyphIcon(const QString &glyph, const QColor &colour)
@@ -44,7 +44,7 @@ QIcon glyphIcon(const QString &glyph, const QColor &colour)
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(2, 2, 28, 28), 7, 7);
     QFont f;
-    f.setPixelSize(18);
+    f.setPixelSize(17);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
@@ -130,7 +130,7 @@ void TListScreen::addToolButtons(const QStringList &names)
         b->setMinimumWidth(44);
         if (name == QLatin1String("tbQuery"))
             b->setCheckable(true);
-        m_toolBar->addWidget(b);
+        m_buttonActions.insert(name, m_toolBar->addWidget(b));
         m_buttons.insert(name, b);
         static const QHash<QString, void (TListScreen::*)()> handlers = {
             {QStringLiteral("tbNew"), &TListScreen::tbNewClick},     {QStringLiteral("tbEdit"), &TListScreen::tbEditClick},
@@ -148,7 +148,14 @@ void TListScreen::addToolButtons(const QStringList &names)
 bool TListScreen::isEnabled(const QString &name) const
 {
     QToolButton *b = m_buttons.value(name);
-    return b && b->isEnabled() && !b->isHidden();
+    QAction *a = m_buttonActions.value(name);
+    return b && b->isEnabled() && a && a->isVisible();
+}
+
+void TListScreen::setButtonVisible(const QString &name, bool visible)
+{
+    if (QAction *a = m_buttonActions.value(name))
+        a->setVisible(visible);
 }
 
 QString TListScreen::statusText(int panel) const
@@ -280,7 +287,8 @@ bool TListScreen::eventFilter(QObject *watched, QEvent *event)
 bool TListScreen::handleKey(QKeyEvent *e, QObject *watched)
 {
     // Only the widget that has the key acts, once.
-    if (watched != QApplication::focusWidget() && watched != this)
+    QWidget *focus = QApplication::focusWidget();
+    if (focus ? watched != focus : watched != this)
         return false;
     const int key = e->key();
     const bool ctrl = e->modifiers() & Qt::ControlModifier;

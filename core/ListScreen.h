@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -51,6 +52,7 @@ public:
     void N2Click(); // save layout
 
     QToolButton *button(const QString &name) const { return m_buttons.value(name); }
+    void setButtonVisible(const QString &name, bool visible);
     bool isEnabled(const QString &name) const;
     QString statusText(int panel) const; // 0 ... 3
 
@@ -84,6 +86,7 @@ private:
 
     QToolBar *m_toolBar;
     QHash<QString, QToolButton *> m_buttons;
+    QHash<QString, QAction *> m_buttonActions;
     QLabel *m_status[4];
     QMenu *m_popup;
     QVBoxLayout *m_body;

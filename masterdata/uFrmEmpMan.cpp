@@ -22,7 +22,7 @@ TfrmEmpMan::TfrmEmpMan(TdmData &dm, QWidget *parent)
                     QStringLiteral("tbPrior"), QStringLiteral("tbNext"), QStringLiteral("tbLast"),
                     QStringLiteral("tbQuery"), QStringLiteral("tbPrint"), QStringLiteral("tbset"),
                     QStringLiteral("tbExit")});
-    button(QStringLiteral("tbQuery"))->hide();
+    setButtonVisible(QStringLiteral("tbQuery"), false);
 
     ComboBox1 = new QComboBox(filterPanel);
     ComboBox1->addItems({QStringLiteral("编    号"), QStringLiteral("姓    名"), QStringLiteral("性    别"),
