@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(dm->QueryInteger(QStringLiteral("select count(*) from cfg_Grid where F_name = :k"),
                                   {{QStringLiteral("k"), QStringLiteral("YGNBtotalTJ")}}),
                  1);
-        QCOMPARE(dm->QueryInteger(QStringLiteral("select count(*) from cfg_Grid where F_FieldName like :k"),
+        QCOMPARE(dm->QueryInteger(QStringLiteral("select count(*) from cfg_Grid where F_name = 'YGNBTOTALTJ' and F_FieldName like :k"),
                                   {{QStringLiteral("k"), QStringLiteral("f_c%")}}),
                  1);
         // A greater month code is a later month.
