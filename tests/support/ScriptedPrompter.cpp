@@ -33,7 +33,7 @@ QString ScriptedPrompter::existingFolder(const QString &, const QString &)
 bool ScriptedPrompter::openWithDefaultProgram(const QString &pathOrUrl)
 {
     opened << pathOrUrl;
-    return true;
+    return canOpenFiles;
 }
 
 bool ScriptedPrompter::startProgram(const QString &program, const QStringList &)

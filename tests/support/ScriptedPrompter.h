@@ -25,6 +25,7 @@ public:
     QQueue<int> fileTypes;           // type chosen in saveFileNameTyped (else the one offered)
     QStringList previews;            // titles of print previews
     QString previewPdf;              // when set, previews are drawn into this PDF
+    bool canOpenFiles = true;        // whether the desktop has a program for a file
 
     int message(const QString &text, int kind) override;
     bool inputText(const QString &title, const QString &label, QString *value) override;
