@@ -33,6 +33,7 @@ public:
     QString existingFolder(const QString &, const QString &) override { return {}; }
     QString saveFileNameTyped(const QString &, const QStringList &, int *, const QString &) override { return {}; }
     void printPreview(const QString &, const std::function<void(QPrinter *)> &) override {}
+    int showModal(QDialog *) override { return 0; }
     bool openWithDefaultProgram(const QString &) override { return false; }
     bool startProgram(const QString &, const QStringList &) override { return false; }
 };

@@ -104,3 +104,8 @@ void QtPrompter::printPreview(const QString &title, const std::function<void(QPr
     dlg.resize(900, 700);
     dlg.exec();
 }
+
+int QtPrompter::showModal(QDialog *dialog)
+{
+    return dialog->exec();
+}

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QDialog;
 class QPrinter;
 
 class QWidget;
@@ -29,6 +30,8 @@ public:
                                       const QString &suggested) = 0;
     // A print preview of pages drawn by `paint`; the user prints from it.
     virtual void printPreview(const QString &title, const std::function<void(QPrinter *)> &paint) = 0;
+    // Shows a window modally (report previews, designers); returns its result.
+    virtual int showModal(QDialog *dialog) = 0;
     // Opens a file or address with the desktop's default program.
     virtual bool openWithDefaultProgram(const QString &pathOrUrl) = 0;
     // Starts another program without waiting for it.
@@ -47,6 +50,7 @@ public:
     QString saveFileNameTyped(const QString &title, const QStringList &filters, int *typeIndex,
                               const QString &suggested) override;
     void printPreview(const QString &title, const std::function<void(QPrinter *)> &paint) override;
+    int showModal(QDialog *dialog) override;
     bool openWithDefaultProgram(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
 };

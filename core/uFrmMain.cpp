@@ -5,6 +5,7 @@
 #include "core/Icons.h"
 #include "core/Prompter.h"
 #include "core/PubUnit.h"
+#include "core/ReportServices.h"
 #include "core/uFrmOperLogin.h"
 
 #include <QAction>
@@ -70,6 +71,7 @@ TFrmMain::TFrmMain(TdmData &dm, QWidget *parent)
     buildPages();
     buildStatusBar();
     PlaceForm(this, 2);
+    RegisterReportFunctions();
 
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);

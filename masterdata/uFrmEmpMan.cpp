@@ -3,6 +3,7 @@
 #include "core/DataDm.h"
 #include "core/GridServices.h"
 #include "core/PubUnit.h"
+#include "core/ReportServices.h"
 #include "masterdata/uFrmEmpEdit.h"
 
 #include <QCheckBox>
@@ -168,13 +169,10 @@ void TfrmEmpMan::tbDelClick()
 
 void TfrmEmpMan::tbPrintClick()
 {
-    // Until report templates arrive, the list prints through the grid printer.
-    if (QryTable->isEmpty())
-        return;
-    PrintGrid(m_dm, DBGridEh1, QStringLiteral("员工资料"), QString(), QStringLiteral("date"), 1);
+    ShowReport(m_dm, QStringLiteral("frEmpMan"), QryTable);
 }
 
 void TfrmEmpMan::tbsetClick()
 {
-    m_dm.ShowMsg(QStringLiteral("报表设计功能尚未提供，敬请期待。"), MsgInfo);
+    DesignReport(m_dm, QStringLiteral("frEmpMan"), QryTable);
 }

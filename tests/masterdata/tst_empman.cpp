@@ -428,11 +428,11 @@ private slots:
         ExportGrid(*f.dm, s.DBGridEh1, QStringLiteral("c"), 1);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("c.csv"))));
 
-        // Printing goes through the preview, one page for a short list.
-        f.prompter.previewPdf = dir.filePath(QStringLiteral("print.pdf"));
+        // Printing previews the register's template.
         s.tbPrintClick();
-        QCOMPARE(f.prompter.previews, QStringList{QStringLiteral("员工资料")});
-        QVERIFY(QFileInfo(f.prompter.previewPdf).size() > 1000);
+        QCOMPARE(f.prompter.shown, QStringList{QStringLiteral("打印预览 - frEmpMan")});
+        s.tbsetClick();
+        QCOMPARE(f.prompter.shown.last(), QStringLiteral("报表设计 - frEmpMan"));
     }
 };
 

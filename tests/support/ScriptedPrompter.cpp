@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QPrinter>
 #include "tests/support/ScriptedPrompter.h"
 
@@ -66,4 +67,10 @@ void ScriptedPrompter::printPreview(const QString &title, const std::function<vo
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(previewPdf);
     paint(&printer);
+}
+
+int ScriptedPrompter::showModal(QDialog *dialog)
+{
+    shown << dialog->windowTitle();
+    return onShow ? onShow(dialog) : 0;
 }

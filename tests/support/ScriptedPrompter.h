@@ -26,6 +26,8 @@ public:
     QStringList previews;            // titles of print previews
     QString previewPdf;              // when set, previews are drawn into this PDF
     bool canOpenFiles = true;        // whether the desktop has a program for a file
+    QStringList shown;               // titles of windows shown modally
+    std::function<int(QDialog *)> onShow; // drives a modal window instead of exec()
 
     int message(const QString &text, int kind) override;
     bool inputText(const QString &title, const QString &label, QString *value) override;
@@ -35,6 +37,7 @@ public:
     QString saveFileNameTyped(const QString &title, const QStringList &filters, int *typeIndex,
                               const QString &suggested) override;
     void printPreview(const QString &title, const std::function<void(QPrinter *)> &paint) override;
+    int showModal(QDialog *dialog) override;
     bool openWithDefaultProgram(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
 
