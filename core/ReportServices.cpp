@@ -108,5 +108,6 @@ void DesignReport(TdmData &dm, const QString &name, platform::DataSet *list, rep
     if (details)
         designer.bind(QStringLiteral("frxDD"), details);
     designer.setVariableProvider(variables);
+    designer.setMessenger([&dm](const QString &text, int kind) { return dm.ShowMsg(text, kind); });
     dm.prompter().showModal(&designer);
 }

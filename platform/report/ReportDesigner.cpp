@@ -231,7 +231,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &t, const QString &file, QWi
     bar->addAction(QStringLiteral("保存"), this, [this] {
         QString error;
         if (!save(&error))
-            QMessageBox::warning(this, QStringLiteral("警示信息"), error);
+            message(error, 2);
     });
     bar->addAction(QStringLiteral("撤销"), this, &ReportDesigner::undo);
     bar->addAction(QStringLiteral("重做"), this, &ReportDesigner::redo);
@@ -673,7 +673,7 @@ void ReportDesigner::preview()
     engine->setVariableProvider(m_variables);
     QString error;
     if (!engine->prepare(&error)) {
-        QMessageBox::warning(this, QStringLiteral("警示信息"), error);
+        message(error, 2);
         return;
     }
     if (m_openPreview) {
@@ -773,23 +773,28 @@ void ReportDesigner::keyPressEvent(QKeyEvent *e)
 
 void ReportDesigner::closeEvent(QCloseEvent *e)
 {
-    if (m_modified) {
-        const auto answer = QMessageBox::question(this, QStringLiteral("询问信息"), QStringLiteral("报表已修改，保存吗？"),
-                                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel) {
+    if (m_modified && message(QStringLiteral("报表已修改，是否保存？"), 1) == 1) {
+        QString error;
+        if (!save(&error)) {
+            message(error, 2);
             e->ignore();
             return;
         }
-        if (answer == QMessageBox::Save) {
-            QString error;
-            if (!save(&error)) {
-                QMessageBox::warning(this, QStringLiteral("警示信息"), error);
-                e->ignore();
-                return;
-            }
-        }
     }
     e->accept();
+}
+
+int ReportDesigner::message(const QString &text, int kind)
+{
+    if (m_message)
+        return m_message(text, kind);
+    if (kind == 1)
+        return QMessageBox::question(this, QStringLiteral("询问信息"), text, QMessageBox::Ok | QMessageBox::Cancel)
+                == QMessageBox::Ok
+            ? 1
+            : 2;
+    QMessageBox::warning(this, QStringLiteral("警示信息"), text);
+    return 1;
 }
 
 } // namespace report

@@ -35,6 +35,9 @@ public:
 
     void bind(const QString &name, platform::DataSet *dataSet);
     void setVariableProvider(ReportEngine::VariableProvider provider) { m_variables = std::move(provider); }
+    // Messages go through the program's message boxes: kinds as ShowMsg,
+    // returns 1 for OK.
+    void setMessenger(std::function<int(const QString &, int)> messenger) { m_message = std::move(messenger); }
     void setPreviewOpener(std::function<void(std::unique_ptr<ReportEngine>)> open) { m_openPreview = std::move(open); }
 
     const ReportTemplate &reportTemplate() const { return m_template; }
@@ -80,6 +83,8 @@ private:
     QHash<QString, platform::DataSet *> m_dataSets;
     ReportEngine::VariableProvider m_variables;
     std::function<void(std::unique_ptr<ReportEngine>)> m_openPreview;
+    std::function<int(const QString &, int)> m_message;
+    int message(const QString &text, int kind);
     QList<QByteArray> m_undo, m_redo;
     int m_band = -1, m_object = -1;
     bool m_modified = false;
