@@ -30,7 +30,8 @@ struct ButtonDef
 const ButtonDef kButtons[] = {
     {"tbNew", "新增", "新", 0},   {"tbEdit", "修改", "改", 0},  {"tbDel", "删除", "删", 0},
     {"tbFirst", "首项", "首", 1}, {"tbPrior", "前项", "前", 1}, {"tbNext", "后项", "后", 1},
-    {"tbLast", "末项", "末", 1},  {"tbQuery", "查询", "查", 2}, {"tbPrint", "打印", "印", 3},
+    {"tbLast", "末项", "末", 1},  {"tbSave", "保存", "存", 2},   {"tbCancel", "取消", "消", 2},
+    {"tbQuery", "查询", "查", 2}, {"tbRefresh", "刷新", "刷", 2}, {"tbPrint", "打印", "印", 3},
     {"tbset", "设置", "设", 3},    {"tbExport", "导出", "导", 3}, {"tbExit", "退出", "退", 4},
 };
 
@@ -139,6 +140,8 @@ void TListScreen::addToolButtons(const QStringList &names)
             {QStringLiteral("tbLast"), &TListScreen::tbLastClick},   {QStringLiteral("tbQuery"), &TListScreen::tbQueryClick},
             {QStringLiteral("tbPrint"), &TListScreen::tbPrintClick}, {QStringLiteral("tbset"), &TListScreen::tbsetClick},
             {QStringLiteral("tbExport"), &TListScreen::tbExportClick}, {QStringLiteral("tbExit"), &TListScreen::tbExitClick},
+            {QStringLiteral("tbRefresh"), &TListScreen::tbRefreshClick}, {QStringLiteral("tbSave"), &TListScreen::tbSaveClick},
+            {QStringLiteral("tbCancel"), &TListScreen::tbCancelClick},
         };
         const auto handler = handlers.value(name);
         connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
@@ -179,9 +182,15 @@ void TListScreen::FormShow()
     RefreshList();
 }
 
-void TListScreen::showRecordCount()
+void TListScreen::showRecordCount(int count, const QString &caption)
 {
-    m_status[2]->setText(QStringLiteral("记录数：") + QString::number(QryTable->rowCount()));
+    m_status[2]->setText(caption + QString::number(count < 0 ? QryTable->rowCount() : count));
+}
+
+void TListScreen::setStatusText(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < 4)
+        m_status[panel]->setText(text);
 }
 
 void TListScreen::setFlagColouring(bool on)
@@ -300,13 +309,14 @@ bool TListScreen::handleKey(QKeyEvent *e, QObject *watched)
         QWidget *focus = QApplication::focusWidget();
         if (qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
             return false;
-        if (focus && focus->parentWidget() == DBGridEh1->view()->viewport())
+        if (focus && focus->parentWidget() && qobject_cast<QTableView *>(focus->parentWidget()->parentWidget()))
             return false; // Enter finishes the cell being edited
-        if (m_enterMovesGridColumn && focus == DBGridEh1->view()) {
-            QTableView *v = DBGridEh1->view();
+        auto *v = qobject_cast<QTableView *>(focus);
+        if (m_enterMovesGridColumn && v) {
             const QModelIndex cur = v->currentIndex();
             QList<int> visible;
-            for (int c : DBGridEh1->visualOrder()) {
+            for (int visual = 0; visual < v->horizontalHeader()->count(); ++visual) {
+                const int c = v->horizontalHeader()->logicalIndex(visual);
                 if (!v->isColumnHidden(c))
                     visible << c;
             }

@@ -39,6 +39,9 @@ public:
     virtual void tbEditClick() {}
     virtual void tbDelClick() {}
     virtual void tbQueryClick() {}
+    virtual void tbRefreshClick() {}
+    virtual void tbSaveClick() {}
+    virtual void tbCancelClick() {}
     virtual void tbPrintClick() {}
     virtual void tbsetClick() {}
     virtual void tbExportClick();
@@ -64,8 +67,9 @@ protected:
     // Adds the named buttons ("tbNew", "tbEdit", ...) in the standard order
     // with separators between the groups.
     void addToolButtons(const QStringList &names);
-    // After every refresh: "记录数：N".
-    void showRecordCount();
+    // After every refresh: "记录数：N" (the list's rows unless told).
+    void showRecordCount(int count = -1, const QString &caption = QStringLiteral("记录数："));
+    void setStatusText(int panel, const QString &text);
     void setLayoutKey(const QString &key) { m_layoutKey = key; }
     QString layoutKey() const { return m_layoutKey; }
     // Report screens map only Ctrl+Q, Esc, PgUp, PgDn, End, Home.

@@ -15,6 +15,32 @@ const QList<GridSeed> &GridSeeds()
         {"empman", "F_Phone", "联系电话", 85, 0, "", 0, ""},
         {"empman", "F_bank", "工资卡号", 122, 0, "", 0, ""},
         {"empman", "F_Mem", "备注信息", 133, 0, "", 0, ""},
+        // Piecework register.
+        {"shengchancountgl", "F_DateTime", "生产日期", 73, 1, "", 1, "合计"},
+        {"shengchancountgl", "F_ShengChanCode", "生产单号", 102, 0, "", 0, ""},
+        {"shengchancountgl", "F_EmpCode", "员工编号", 59, 0, "", 0, ""},
+        {"shengchancountgl", "F_EmpName", "员工姓名", 64, 0, "", 0, ""},
+        {"shengchancountgl", "F_Dept", "班组", 82, 0, "", 0, ""},
+        {"shengchancountgl", "F_gxCode", "工序编号", 67, 0, "", 0, ""},
+        {"shengchancountgl", "F_Name", "工序名称", 71, 0, "", 0, ""},
+        {"shengchancountgl", "F_goodName", "产品名称", 73, 0, "", 0, ""},
+        {"shengchancountgl", "F_type", "产品类型", 97, 0, "", 0, ""},
+        {"shengchancountgl", "F_spec", "产品规格", 95, 0, "", 0, ""},
+        {"shengchancountgl", "F_unit", "单位", 69, 1, "", 0, ""},
+        {"shengchancountgl", "F_Amount", "数量", 60, 2, "0.##", 2, ""},
+        {"shengchancountgl", "F_Price", "计件单价", 78, 2, "￥,0.00##;-￥,0.00##", 0, ""},
+        {"shengchancountgl", "F_TotalPrice", "计件金额", 78, 2, "￥,0.00;-￥,0.00", 2, ""},
+        {"shengchancountgl", "F_EditDate", "制单日期", 78, 1, "", 0, ""},
+        {"shengchancountgl", "F_Mem", "备注信息", 177, 0, "", 0, ""},
+        // Process picker.
+        {"dlggxxz", "F_gxcode", "工序编号", 57, 0, "", 1, "合计"},
+        {"dlggxxz", "F_Name", "工序名称", 66, 0, "", 0, ""},
+        {"dlggxxz", "F_goodName", "商品名称", 74, 0, "", 0, ""},
+        {"dlggxxz", "F_type", "类型", 62, 0, "", 0, ""},
+        {"dlggxxz", "F_spec", "规格", 58, 0, "", 0, ""},
+        {"dlggxxz", "F_unit", "单位", 58, 1, "", 0, ""},
+        {"dlggxxz", "F_Price", "计件单价", 70, 2, "￥,0.00##;-￥,0.00##", 2, ""},
+        {"dlggxxz", "F_Mem", "备注", 75, 0, "", 0, ""},
     };
     return seeds;
 }

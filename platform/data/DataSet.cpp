@@ -157,8 +157,11 @@ void DataSet::moveTo(int row)
 {
     if (row == m_current)
         return;
-    if (m_state != Browse && !Post())
+    QString error;
+    if (m_state != Browse && !Post(&error)) {
+        emit postFailed(error);
         return;
+    }
     m_current = row;
     emit currentChanged(row);
 }

@@ -106,6 +106,8 @@ signals:
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentChanged(int row);
+    // Writing the row being left failed; the cursor stays on it.
+    void postFailed(const QString &error);
 
 private:
     enum RowState : quint8 { Clean, Modified, Inserted };
