@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 #include "masterdata/Screens.h"
+#include "piecework/Screens.h"
 
 #include <QApplication>
 
@@ -9,5 +10,6 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("payroll"));
     QApplication::setApplicationName(QStringLiteral("payroll"));
     RegisterMasterDataScreens();
+    RegisterPieceworkScreens();
     return RunPayroll(app);
 }

@@ -318,6 +318,14 @@ void DataSet::setValue(int row, int column, const QVariant &value)
     setValue(fieldName(column), value);
 }
 
+void DataSet::setLoadedValue(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= m_order.size() || column < 0 || column >= m_fields.size())
+        return;
+    m_rows[m_order[row]].values[column] = value;
+    emit rowChanged(row);
+}
+
 void DataSet::onFieldChange(const QString &field, FieldChange handler)
 {
     m_fieldHandlers[field.toLower()].append(std::move(handler));

@@ -80,6 +80,9 @@ public:
     void Append();
     void setValue(const QString &field, const QVariant &value);
     void setValue(int row, int column, const QVariant &value); // grid editing: edits then posts
+    // Changes a loaded value that the database already holds (written by
+    // the caller); nothing is marked for writing.
+    void setLoadedValue(int row, int column, const QVariant &value);
     bool Post(QString *error = nullptr);
     void Cancel();
     bool Delete(QString *error = nullptr);

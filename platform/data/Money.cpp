@@ -81,6 +81,17 @@ Money Money::roundedHalfEven(int decimals) const
     return Money(m_raw < 0 ? -q * step : q * step);
 }
 
+Money Money::product(Money a, Money b)
+{
+    const __int128 p = static_cast<__int128>(a.raw()) * b.raw();
+    __int128 q = p / Scale;
+    const __int128 rest = p % Scale;
+    const __int128 twice = (rest < 0 ? -rest : rest) * 2;
+    if (twice > Scale || (twice == Scale && (q % 2 != 0)))
+        q += p < 0 ? -1 : 1;
+    return Money(static_cast<std::int64_t>(q));
+}
+
 QString MoneyToCapitals(double amount)
 {
     static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");

@@ -30,6 +30,9 @@ public:
     // Rounded to `decimals` places, half to even.
     Money roundedHalfEven(int decimals) const;
 
+    // a x b to four decimals, the last digit rounded half to even.
+    static Money product(Money a, Money b);
+
     constexpr Money operator+(Money o) const { return Money(m_raw + o.m_raw); }
     constexpr Money operator-(Money o) const { return Money(m_raw - o.m_raw); }
     constexpr Money operator-() const { return Money(-m_raw); }
