@@ -28,12 +28,15 @@ void CurrencyEdit::setDisplayFormat(const QString &pattern)
 
 void CurrencyEdit::setValue(Money value)
 {
+    const bool changed = value != m_value;
     m_value = value;
     if (hasFocus())
         setText(value.toString());
     else
         showFormatted();
     setStyleSheet(QString());
+    if (changed)
+        emit valueChanged(m_value);
 }
 
 bool CurrencyEdit::isAcceptable() const
@@ -193,12 +196,15 @@ bool CalcEdit::evaluate(const QString &expression, Money *result)
 
 void CalcEdit::setValue(Money value)
 {
+    const bool changed = value != m_value;
     m_value = value;
     QString plain = value.toString();
     while (plain.contains(QLatin1Char('.')) && (plain.endsWith(QLatin1Char('0')) || plain.endsWith(QLatin1Char('.'))))
         plain.chop(1);
     setText(plain);
     setStyleSheet(QString());
+    if (changed)
+        emit valueChanged(m_value);
 }
 
 bool CalcEdit::isAcceptable() const
@@ -216,10 +222,7 @@ void CalcEdit::commitText()
         setStyleSheet(QStringLiteral("background: #ffe0e0;"));
         return;
     }
-    const bool changed = m != m_value;
     setValue(m);
-    if (changed)
-        emit valueChanged(m_value);
 }
 
 void CalcEdit::focusOutEvent(QFocusEvent *event)
