@@ -59,7 +59,10 @@ QSqlDatabase openConnection(const ConnectionSettings &settings, const AppPaths &
             } else {
                 QSqlQuery q(db);
                 // A file that is not one of our databases fails here.
+                // WAL with NORMAL sync: every commit stays atomic and the file
+                // consistent, without a disk flush per saved record.
                 if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+                    || !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))
                     || !q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"))
                     || !q.exec(QStringLiteral("SELECT COUNT(*) FROM SysInfo")))
                     why = q.lastError().text();

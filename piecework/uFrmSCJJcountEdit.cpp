@@ -343,6 +343,7 @@ bool TFrmSCJJcountEdit::btnSaveClick()
     if (gui)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
+    qint64 newId = 0;
     {
         TransactionGuard tx(m_dm.db());
         const QString empCode = edtEmpCode->text().trimmed();
@@ -373,7 +374,11 @@ bool TFrmSCJJcountEdit::btnSaveClick()
             q.bindValue(QStringLiteral(":mem"), Memo1->toPlainText());
             if (m_mode == EditMode)
                 q.bindValue(QStringLiteral(":ID"), editedId);
-            ok = q.exec() && tx.commit();
+            ok = q.exec();
+            if (ok && m_mode == NewMode)
+                newId = m_dm.dialect().isPostgres() ? m_dm.QueryInteger(QStringLiteral("select lastval()"))
+                                                    : q.lastInsertId().toLongLong();
+            ok = ok && tx.commit();
         }
     }
     if (gui)
@@ -383,11 +388,16 @@ bool TFrmSCJJcountEdit::btnSaveClick()
         return false;
     }
     if (m_list) {
-        m_list->reopen(false);
-        if (m_mode == EditMode)
-            m_list->Locate(QStringLiteral("F_ID"), editedId);
-        else
-            m_list->Last();
+        // A new record joins the end of the list without reloading it; the
+        // list goes to its last row either way.
+        const bool appended = m_mode == NewMode && newId > 0 && m_list->appendRecord(newId);
+        if (!appended) {
+            m_list->reopen(false);
+            if (m_mode == EditMode)
+                m_list->Locate(QStringLiteral("F_ID"), editedId);
+            else
+                m_list->Last();
+        }
     }
     if (m_mode == EditMode || !CheckBox1->isChecked()) {
         accept();

@@ -132,6 +132,37 @@ bool DataSet::reopen(bool keepPosition, QString *error)
     return true;
 }
 
+bool DataSet::appendRecord(qint64 id, QString *error)
+{
+    if (!m_open)
+        return false;
+    QString inner = m_sql.trimmed();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(QStringLiteral("select * from (%1) appended where appended.F_ID = :appendedId").arg(inner));
+    if (ok) {
+        for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), it.value());
+        q.bindValue(QStringLiteral(":appendedId"), id);
+        ok = q.exec();
+    }
+    if (!ok) {
+        setError(error, q.lastError().text());
+        return false;
+    }
+    if (!q.next() || q.record().count() != m_fields.size())
+        return false;
+    Row r;
+    r.values.resize(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i)
+        r.values[i] = q.value(i);
+    m_rows.push_back(std::move(r));
+    m_order.push_back(int(m_rows.size()) - 1);
+    emit rowInserted(rowCount() - 1);
+    Last();
+    return true;
+}
+
 void DataSet::close()
 {
     m_open = false;

@@ -42,6 +42,10 @@ public:
     bool reopen(bool keepPosition = true, QString *error = nullptr);
     void close();
     bool isOpen() const { return m_open; }
+    // Adds the record with this F_ID at the end when the current statement
+    // selects it, without reloading the others (a list growing by one saved
+    // record at a time). False when the statement does not select it.
+    bool appendRecord(qint64 id, QString *error = nullptr);
     QString statement() const { return m_sql; }
     QVariantMap parameters() const { return m_params; }
 

@@ -396,11 +396,20 @@ bool DBGrid::footerVisible() const
 
 QString DBGrid::footerText(int logical) const
 {
+    if (m_footerDirty)
+        computeFooter();
     return m_footerTexts.value(logical);
 }
 
 void DBGrid::refreshFooter()
 {
+    m_footerDirty = true;
+    m_footer->update();
+}
+
+void DBGrid::computeFooter() const
+{
+    m_footerDirty = false;
     m_footerTexts.fill(QString(), m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i) {
         const GridColumn &c = m_columns[i];
@@ -414,7 +423,6 @@ void DBGrid::refreshFooter()
             m_footerTexts[i] = FormatValue(c.displayFormat, sum.toDouble());
         }
     }
-    m_footer->update();
 }
 
 QList<int> DBGrid::selectedRows() const

@@ -100,6 +100,8 @@ public:
     DBGridModel *model() const { return m_model; }
     // The cell text as shown (display format applied).
     QString cellText(int row, int logical) const;
+    // Marks the footer for recomputing; it is worked out when next needed,
+    // so a run of row changes costs one pass over the rows.
     void refreshFooter();
 
 signals:
@@ -120,7 +122,9 @@ private:
     DBGridModel *m_model;
     DataSet *m_dataSet = nullptr;
     QList<GridColumn> m_columns;
-    QVector<QString> m_footerTexts;
+    void computeFooter() const;
+    mutable QVector<QString> m_footerTexts;
+    mutable bool m_footerDirty = true;
     RowColour m_rowColour;
     bool m_readOnly = true;
     bool m_syncing = false;
