@@ -118,6 +118,9 @@ void PlaceForm(QWidget *form, int mode, QWidget *mainWindow)
 {
     if (!form)
         return;
+    // Centre by the size the window will show with, not the unlaid one.
+    if (!form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
     const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen()
                                                                : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

@@ -80,7 +80,6 @@ TFrmGoodMan::TFrmGoodMan(TdmData &dm, QWidget *parent)
     h->addStretch();
 
     DBGridEh1->setColumns(columns({{"f_goodname", "产品名称", 127}}));
-    DBGridEh1->setMaximumWidth(180);
 
     QryDetail = new platform::DataSet(dm.db(), this);
     QryDetail->setBaseTable(QStringLiteral("wg_WorkingProduct"));
@@ -109,6 +108,7 @@ TFrmGoodMan::TFrmGoodMan(TdmData &dm, QWidget *parent)
     split->addWidget(DBGridEh1);
     split->addWidget(DBGridEh2);
     split->setStretchFactor(1, 1);
+    split->setSizes({170, 600});
     Button1 = new QPushButton(QStringLiteral("工序复制"), this);
     Button2 = new QPushButton(QStringLiteral("工序辅助"), this);
     for (QPushButton *b : {Button1, Button2})
