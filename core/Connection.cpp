@@ -5,8 +5,41 @@
 #include "core/PubUnit.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+// Division for formulas on SQLite: a zero divisor fails the statement, as
+// it does on PostgreSQL, instead of quietly giving NULL.
+void payrollDivide(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const double divisor = sqlite3_value_double(args[1]);
+    if (divisor == 0) {
+        sqlite3_result_error(context, "division by zero", -1);
+        return;
+    }
+    sqlite3_result_double(context, sqlite3_value_double(args[0]) / divisor);
+}
+
+void registerSqliteFunctions(QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3_create_function_v2(raw, "payroll_div", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, payrollDivide, nullptr,
+                               nullptr, nullptr);
+}
+
+} // namespace
 
 bool ConnectionSettings::isLocal() const
 {
@@ -69,6 +102,8 @@ QSqlDatabase openConnection(const ConnectionSettings &settings, const AppPaths &
             }
             if (!why.isEmpty())
                 db.close();
+            else
+                registerSqliteFunctions(db);
         }
         if (!why.isEmpty())
             return fail(why);
