@@ -36,12 +36,18 @@ bool BuildPayout(TdmData &dm, const QString &month, const QString &deptPrefix)
     if (!q.prepare(QStringLiteral("insert into tempWagePutOut (F_Code, F_Name, F_dept, F_Price, %1) values (:code, :name, :dept, :price, %2)")
                        .arg(DenominationColumns().join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")))))
         return false;
-    while (rows.next()) {
-        const Money amount = Money::fromVariant(rows.value(3));
+    // Read every row first: PostgreSQL streams a forward-only result and
+    // would lose it to the inserts below.
+    QList<QVariantList> wageRows;
+    while (rows.next())
+        wageRows.append({rows.value(0), rows.value(1), rows.value(2), rows.value(3)});
+    rows.finish();
+    for (const QVariantList &row : std::as_const(wageRows)) {
+        const Money amount = Money::fromVariant(row[3]);
         const Denominations counts = BreakDown(amount);
-        q.bindValue(QStringLiteral(":code"), rows.value(0));
-        q.bindValue(QStringLiteral(":name"), rows.value(1));
-        q.bindValue(QStringLiteral(":dept"), rows.value(2));
+        q.bindValue(QStringLiteral(":code"), row[0]);
+        q.bindValue(QStringLiteral(":name"), row[1]);
+        q.bindValue(QStringLiteral(":dept"), row[2]);
         q.bindValue(QStringLiteral(":price"), amount.toDouble());
         for (int i = 0; i < 13; ++i)
             q.bindValue(holders[i], counts[size_t(i)]);

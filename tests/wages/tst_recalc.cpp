@@ -149,7 +149,7 @@ private slots:
         const QStringList lines = out.trimmed().split(QLatin1Char('\n'));
         QCOMPARE(lines[0], QStringLiteral("F_Code,F_Name,F_dept,F_Price,F_yibai,F_wushi,F_ershi,F_yishi,F_wuyuan,F_eryuan,"
                                           "F_yiyuan,F_wujiao,F_erjiao,F_yijiao,F_wufen,F_erfen,F_yifen"));
-        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines.size() == 4, qPrintable(out));
         QCOMPARE(lines[1], QStringLiteral("001,员工001,裁剪,1288.8800,12,1,1,1,1,1,1,1,1,1,1,1,1"));
         QCOMPARE(lines[2], QStringLiteral("002,员工002,缝制,10.1250,0,0,0,1,0,0,0,0,0,1,0,1,0"));
         QVERIFY(cli({QStringLiteral("payout"), QStringLiteral("209901")}, &out) != 0);
