@@ -30,18 +30,18 @@ bool BuildPayout(TdmData &dm, const QString &month, const QString &deptPrefix)
         rows.bindValue(QStringLiteral(":d"), Dialect::escapeLike(deptPrefix) + QLatin1Char('%'));
     if (!rows.exec())
         return false;
+    // Read every row first: PostgreSQL streams a forward-only result and
+    // would lose it to the next statement (even a prepare).
+    QList<QVariantList> wageRows;
+    while (rows.next())
+        wageRows.append({rows.value(0), rows.value(1), rows.value(2), rows.value(3)});
+    rows.finish();
     QStringList holders;
     for (const QString &c : DenominationColumns())
         holders << QLatin1Char(':') + c;
     if (!q.prepare(QStringLiteral("insert into tempWagePutOut (F_Code, F_Name, F_dept, F_Price, %1) values (:code, :name, :dept, :price, %2)")
                        .arg(DenominationColumns().join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")))))
         return false;
-    // Read every row first: PostgreSQL streams a forward-only result and
-    // would lose it to the inserts below.
-    QList<QVariantList> wageRows;
-    while (rows.next())
-        wageRows.append({rows.value(0), rows.value(1), rows.value(2), rows.value(3)});
-    rows.finish();
     for (const QVariantList &row : std::as_const(wageRows)) {
         const Money amount = Money::fromVariant(row[3]);
         const Denominations counts = BreakDown(amount);

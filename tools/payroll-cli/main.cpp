@@ -84,7 +84,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     QSqlQuery q(dm.db());
-    q.setForwardOnly(true);
     const QString counts = wages::DenominationColumns().join(QStringLiteral(", "));
     if (!q.exec(QStringLiteral("select F_Code, F_Name, F_dept, F_Price, %1 from tempWagePutOut order by F_Code").arg(counts)))
         return 1;
