@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 #include "masterdata/Screens.h"
 #include "piecework/Screens.h"
+#include "wages/Screens.h"
 
 #include <QApplication>
 
@@ -11,5 +12,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("payroll"));
     RegisterMasterDataScreens();
     RegisterPieceworkScreens();
+    RegisterWageScreens();
     return RunPayroll(app);
 }

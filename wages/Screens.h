@@ -1,0 +1,4 @@
+#pragma once
+
+// Hands the wage screens to the main window's actions.
+void RegisterWageScreens();
