@@ -4,6 +4,7 @@
 #include "core/PubUnit.h"
 #include "core/uFrmMain.h"
 #include "wages/uDlgWage.h"
+#include "wages/uFrmEnterMan.h"
 #include "wages/uFrmMonthWageGl.h"
 #include "wages/uFrmWagePutOutGl.h"
 
@@ -41,6 +42,16 @@ void RegisterWageScreens()
         TFrmWagePutOutGl screen(dm, &main);
         PlaceForm(&screen, 0, &main);
         screen.OpenMonth(month);
+        screen.exec();
+    });
+    TFrmMain::RegisterScreen(QStringLiteral("304"), [](TdmData &dm, TFrmMain &main) {
+        TFrmEnterOutMan screen(dm, &main);
+        PlaceForm(&screen, 0, &main);
+        screen.exec();
+    });
+    TFrmMain::RegisterScreen(QStringLiteral("305"), [](TdmData &dm, TFrmMain &main) {
+        TFrmEnterInMan screen(dm, &main);
+        PlaceForm(&screen, 0, &main);
         screen.exec();
     });
 }
