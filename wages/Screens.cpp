@@ -5,6 +5,7 @@
 #include "core/uFrmMain.h"
 #include "wages/uDlgWage.h"
 #include "wages/uFrmEnterMan.h"
+#include "wages/uFrmWageItemGl.h"
 #include "wages/uFrmMonthWageGl.h"
 #include "wages/uFrmWagePutOutGl.h"
 
@@ -42,6 +43,11 @@ void RegisterWageScreens()
         TFrmWagePutOutGl screen(dm, &main);
         PlaceForm(&screen, 0, &main);
         screen.OpenMonth(month);
+        screen.exec();
+    });
+    TFrmMain::RegisterScreen(QStringLiteral("203"), [](TdmData &dm, TFrmMain &main) {
+        TFrmWageItemGl screen(dm, &main);
+        PlaceForm(&screen, 1, &main);
         screen.exec();
     });
     TFrmMain::RegisterScreen(QStringLiteral("304"), [](TdmData &dm, TFrmMain &main) {

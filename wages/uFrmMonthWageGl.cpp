@@ -9,6 +9,7 @@
 #include "wages/InRowRules.h"
 #include "wages/Recalculation.h"
 #include "wages/uDlgWage.h"
+#include "wages/uFrmWageItemGl.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -72,7 +73,12 @@ TFrmMonthWageGl::TFrmMonthWageGl(TdmData &dm, QWidget *parent)
     connect(remove, &QPushButton::clicked, this, &TFrmMonthWageGl::RemoveEmployee);
     connect(Button2, &QPushButton::clicked, this, &TFrmMonthWageGl::Recalculate);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        m_dm.ShowMsg(QStringLiteral("“批量修改数据”尚未提供，敬请期待。"), MsgInfo);
+        if (!monthExists())
+            return;
+        TDlgEditWages dlg(m_dm, m_month, this);
+        PlaceForm(&dlg, 1, parentWidget());
+        if (m_dm.prompter().showModal(&dlg) == QDialog::Accepted)
+            QryTable->reopen(true);
     });
 }
 
