@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -119,6 +120,47 @@ private slots:
         QCOMPARE(f.value("001", "F_gz118"), (gross - 3500) * 0.1 - 105);
         QCOMPARE(f.value("001", "F_gz119"), gross - f.value("001", "F_gz118"));
         QCOMPARE(f.value("002", "F_gz117"), 0.0); // 3400 + 11.25 is under 3500
+    }
+
+    void defaultTaxExample()
+    {
+        Fixture f;
+        REQUIRE_DB(f.db);
+        f.exec("update Sys_wgcols set F_Flag = 1 where F_tblName = 'sys' and F_Code in ('f_gz117', 'f_gz118')");
+        f.exec("delete from wg_ShengChanRec");
+        f.exec("delete from wg_EnterOut");
+        f.exec("update wg_salaryREC set F_gz200 = 6000 where F_Code = '001'");
+        f.exec("update wg_salaryREC set F_gz200 = 3400 where F_Code = '002'");
+        QVERIFY(wages::RecalculateMonth(*f.dm, QStringLiteral("202401")));
+        QCOMPARE(f.value("001", "F_gz116"), 6000.0);
+        QCOMPARE(f.value("001", "F_gz117"), 2500.0);
+        QCOMPARE(f.value("001", "F_gz118"), 145.0);
+        QCOMPARE(f.value("002", "F_gz117"), 0.0);
+        QCOMPARE(f.value("002", "F_gz118"), 0.0);
+    }
+
+    // A statement failing in the entries pass rolls back the formulas too;
+    // the piecework fill, committed on its own, stays.
+    void failedRecalculationLeavesTheMonth()
+    {
+        Fixture f;
+        REQUIRE_DB(f.db);
+        QSqlQuery q(f.dm->db());
+        if (TestDb::usePostgres()) {
+            QVERIFY(q.exec(QStringLiteral("CREATE FUNCTION refuse_big_deduction() RETURNS trigger AS $$ BEGIN "
+                                          "IF NEW.f_gz300 > 100 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ "
+                                          "LANGUAGE plpgsql")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON wg_salaryREC FOR EACH ROW "
+                                          "EXECUTE FUNCTION refuse_big_deduction()")));
+        } else {
+            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF F_gz300 ON wg_salaryREC "
+                                          "WHEN NEW.F_gz300 > 100 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        QVERIFY(!wages::RecalculateMonth(*f.dm, QStringLiteral("202401")));
+        QCOMPARE(f.prompter.lastText(), QStringLiteral("操作失败，请检查数据连接..."));
+        QCOMPARE(f.value("001", "F_gz116"), 0.0); // the gross-pay formula was rolled back
+        QCOMPARE(f.value("001", "F_gz300"), 0.0);
+        QCOMPARE(f.value("001", "F_gz205"), 1500.0); // the piecework fill stays
     }
 
     void payoutAndCommandLine()
