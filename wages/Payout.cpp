@@ -36,22 +36,34 @@ bool BuildPayout(TdmData &dm, const QString &month, const QString &deptPrefix)
     while (rows.next())
         wageRows.append({rows.value(0), rows.value(1), rows.value(2), rows.value(3)});
     rows.finish();
-    QStringList holders;
-    for (const QString &c : DenominationColumns())
-        holders << QLatin1Char(':') + c;
-    if (!q.prepare(QStringLiteral("insert into tempWagePutOut (F_Code, F_Name, F_dept, F_Price, %1) values (:code, :name, :dept, :price, %2)")
-                       .arg(DenominationColumns().join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")))))
-        return false;
-    for (const QVariantList &row : std::as_const(wageRows)) {
-        const Money amount = Money::fromVariant(row[3]);
-        const Denominations counts = BreakDown(amount);
-        q.bindValue(QStringLiteral(":code"), row[0]);
-        q.bindValue(QStringLiteral(":name"), row[1]);
-        q.bindValue(QStringLiteral(":dept"), row[2]);
-        q.bindValue(QStringLiteral(":price"), amount.toDouble());
-        for (int i = 0; i < 13; ++i)
-            q.bindValue(holders[i], counts[size_t(i)]);
-        if (!q.exec())
+    // On the server rows go in batches of multi-row inserts (one round trip
+    // a batch); the embedded database takes one prepared row at a time.
+    const int batch = dm.dialect().isPostgres() ? 200 : 1;
+    const QString head = QStringLiteral("insert into tempWagePutOut (F_Code, F_Name, F_dept, F_Price, %1) values ")
+                             .arg(DenominationColumns().join(QStringLiteral(", ")));
+    const QString one = QLatin1Char('(') + QStringList(17, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    QSqlQuery insert(db);
+    int prepared = 0;
+    for (int start = 0; start < wageRows.size(); start += batch) {
+        const int n = qMin(batch, int(wageRows.size()) - start);
+        if (n != prepared) {
+            if (!insert.prepare(head + QStringList(n, one).join(QLatin1Char(','))))
+                return false;
+            prepared = n;
+        }
+        int at = 0;
+        for (int i = start; i < start + n; ++i) {
+            const QVariantList &row = wageRows[i];
+            const Money amount = Money::fromVariant(row[3]);
+            const Denominations counts = BreakDown(amount);
+            insert.bindValue(at++, row[0]);
+            insert.bindValue(at++, row[1]);
+            insert.bindValue(at++, row[2]);
+            insert.bindValue(at++, amount.toDouble());
+            for (int c : counts)
+                insert.bindValue(at++, c);
+        }
+        if (!insert.exec())
             return false;
     }
     return tx.commit();

@@ -43,10 +43,10 @@ bool RecalculateMonth(TdmData &dm, const QString &month)
         QSqlQuery fill(db);
         if (tx.active()
             && run(fill,
-                   QStringLiteral("update wg_salaryREC set F_gz205 = (select sum(s.F_totalprice) from wg_ShengChanRec s "
-                                  "where s.F_EmpCode = wg_salaryREC.F_Code and s.F_datetime >= :b and s.F_datetime <= :e) "
-                                  "where F_Month = :m and F_Code in (select F_EmpCode from wg_ShengChanRec "
-                                  "where F_datetime >= :b and F_datetime <= :e)"),
+                   // One statement for all employees: the period's sums joined in.
+                   QStringLiteral("update wg_salaryREC set F_gz205 = agg.total from (select F_EmpCode as code, "
+                                  "sum(F_totalprice) as total from wg_ShengChanRec where F_datetime >= :b and F_datetime <= :e "
+                                  "group by F_EmpCode) agg where wg_salaryREC.F_Month = :m and wg_salaryREC.F_Code = agg.code"),
                    period))
             tx.commit();
     }
@@ -114,11 +114,9 @@ bool RecalculateMonth(TdmData &dm, const QString &month)
         p.insert(QStringLiteral("item"), column);
         QSqlQuery update(db);
         if (!run(update,
-                 QStringLiteral("update wg_salaryREC set %1 = (select sum(e.F_Price) from wg_EnterOut e "
-                                "where e.F_Code = wg_salaryREC.F_Code and e.F_Itemcode = :item "
-                                "and e.F_MakeDate >= :b and e.F_MakeDate <= :e) "
-                                "where F_Month = :m and F_Code in (select F_Code from wg_EnterOut "
-                                "where F_Itemcode = :item and F_MakeDate >= :b and F_MakeDate <= :e)")
+                 QStringLiteral("update wg_salaryREC set %1 = agg.total from (select F_Code as code, sum(F_Price) as total "
+                                "from wg_EnterOut where F_Itemcode = :item and F_MakeDate >= :b and F_MakeDate <= :e "
+                                "group by F_Code) agg where wg_salaryREC.F_Month = :m and wg_salaryREC.F_Code = agg.code")
                      .arg(column),
                  p)) {
             dm.ShowMsg(QStringLiteral("操作失败，请检查数据连接..."), MsgError);
