@@ -14,6 +14,13 @@ struct Token
     int pos = 0;
 };
 
+// Only ASCII digits are digits here: QChar::isDigit also takes digits of
+// other scripts, which the database would not read as numbers.
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 bool tokenize(const QString &s, QList<Token> *out, FormulaError *error)
 {
     int i = 0;
@@ -25,16 +32,17 @@ bool tokenize(const QString &s, QList<Token> *out, FormulaError *error)
         }
         Token t;
         t.pos = i;
-        if (c.isDigit() || c == QLatin1Char('.')) {
+        if (isAsciiDigit(c) || c == QLatin1Char('.')) {
             const int start = i;
             bool dot = false;
-            while (i < s.size() && (s[i].isDigit() || (s[i] == QLatin1Char('.') && !dot))) {
+            while (i < s.size() && (isAsciiDigit(s[i]) || (s[i] == QLatin1Char('.') && !dot))) {
                 dot = dot || s[i] == QLatin1Char('.');
                 ++i;
             }
             t.kind = Token::Number;
             t.text = s.mid(start, i - start);
-            if (t.text == QLatin1String(".") || (i < s.size() && (s[i].isLetter() || s[i] == QLatin1Char('_') || s[i] == QLatin1Char('.')))) {
+            if (t.text == QLatin1String(".")
+                || (i < s.size() && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_') || s[i] == QLatin1Char('.')))) {
                 if (error)
                     *error = {start, QStringLiteral("数字写法不对")};
                 return false;

@@ -42,6 +42,8 @@ private slots:
         QTest::newRow("condition without comparison") << QStringLiteral("case when f_gz200 then 2 end") << false << 18;
         QTest::newRow("comparison outside case") << QStringLiteral("f_gz200 > 1") << false << 8;
         QTest::newRow("two dots") << QStringLiteral("1.2.3") << false << 0;
+        QTest::newRow("digits of another script") << QStringLiteral("3\u0661 + f_gz200") << false << 0; // found by fuzzing
+        QTest::newRow("full-width digits") << QStringLiteral("\uFF11 + 1") << false << 0;
     }
     void acceptance()
     {
