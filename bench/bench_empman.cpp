@@ -1,7 +1,7 @@
 // The employee register on a large list: open, scroll to the end, sort by a
 // title click. Usage: bench_empman [employees]   (default 100000; offscreen)
 #include "core/DataDm.h"
-#include "core/Prompter.h"
+#include "SilentPrompter.h"
 #include "masterdata/uFrmEmpMan.h"
 #include "schema/SchemaInstaller.h"
 
@@ -18,25 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-class SilentPrompter : public Prompter
-{
-public:
-    int message(const QString &text, int) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return 1;
-    }
-    bool inputText(const QString &, const QString &, QString *) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString existingFolder(const QString &, const QString &) override { return {}; }
-    QString saveFileNameTyped(const QString &, const QStringList &, int *, const QString &) override { return {}; }
-    void printPreview(const QString &, const std::function<void(QPrinter *)> &) override {}
-    int showModal(QDialog *) override { return 0; }
-    bool openWithDefaultProgram(const QString &) override { return false; }
-    bool startProgram(const QString &, const QStringList &) override { return false; }
-};
 
 double ms(QElapsedTimer &t)
 {

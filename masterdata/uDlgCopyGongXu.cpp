@@ -25,16 +25,9 @@ TDlgCopyGongXu::TDlgCopyGongXu(TdmData &dm, TFrmGoodMan *screen)
     DBGridEh2 = new platform::DBGrid(this);
     DBGridEh2->setDataSet(QryTable);
     DBGridEh2->setReadOnly(false);
-    QList<platform::GridColumn> cols;
-    for (const auto &[f, c, w] : std::initializer_list<std::tuple<const char *, const char *, int>>{
+    QList<platform::GridColumn> cols = platform::GridColumns({
              {"F_gxCode", "工序编号", 60}, {"F_Name", "工序名称", 96}, {"F_Price", "工价", 80}, {"F_spec", "规格", 67},
-             {"F_type", "类型", 69}, {"F_unit", "单位", 49}, {"F_Mem", "备注", 103}}) {
-        platform::GridColumn col;
-        col.fieldName = QString::fromLatin1(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        cols << col;
-    }
+             {"F_type", "类型", 69}, {"F_unit", "单位", 49}, {"F_Mem", "备注", 103}});
     cols[2].displayFormat = QStringLiteral("￥,0.00##;-￥,0.00##");
     cols[2].alignment = 2;
     cols[2].footerType = platform::GridColumn::Sum;

@@ -30,16 +30,9 @@ TDlgGongXuXz::TDlgGongXuXz(TdmData &dm, TFrmGoodMan *screen)
     QryTable = new platform::DataSet(dm.db(), this);
     DBGridEh1 = new platform::DBGrid(this);
     DBGridEh1->setDataSet(QryTable);
-    QList<platform::GridColumn> cols;
-    for (const auto &[f, c, w] : std::initializer_list<std::tuple<const char *, const char *, int>>{
+    QList<platform::GridColumn> cols = platform::GridColumns({
              {"F_gxCode", "工序编号", 60}, {"F_Name", "工序名称", 83}, {"F_Price", "工价", 80}, {"F_GoodName", "产品名称", 75},
-             {"F_spec", "规格", 67}, {"F_type", "类型", 69}, {"F_unit", "单位", 50}, {"F_Mem", "备注", 86}}) {
-        platform::GridColumn col;
-        col.fieldName = QString::fromLatin1(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        cols << col;
-    }
+             {"F_spec", "规格", 67}, {"F_type", "类型", 69}, {"F_unit", "单位", 50}, {"F_Mem", "备注", 86}});
     cols[2].displayFormat = QStringLiteral("￥,0.00##;-￥,0.00##");
     cols[2].alignment = 2;
     cols[2].footerType = platform::GridColumn::Sum;

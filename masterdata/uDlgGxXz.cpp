@@ -21,16 +21,9 @@ TDlggxXz::TDlggxXz(TdmData &dm, QWidget *parent)
     QryTable = new platform::DataSet(dm.db(), this);
     DBGridEh1 = new platform::DBGrid(this);
     DBGridEh1->setDataSet(QryTable);
-    QList<platform::GridColumn> cols;
-    for (const auto &[f, c, w] : std::initializer_list<std::tuple<const char *, const char *, int>>{
+    QList<platform::GridColumn> cols = platform::GridColumns({
              {"F_gxcode", "工序编号", 57}, {"F_Name", "工序名称", 66}, {"F_goodName", "商品名称", 74}, {"F_type", "类型", 62},
-             {"F_spec", "规格", 58}, {"F_unit", "单位", 58}, {"F_Price", "计件单价", 70}, {"F_Mem", "备注", 75}}) {
-        platform::GridColumn col;
-        col.fieldName = QString::fromLatin1(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        cols << col;
-    }
+             {"F_spec", "规格", 58}, {"F_unit", "单位", 58}, {"F_Price", "计件单价", 70}, {"F_Mem", "备注", 75}});
     cols[6].displayFormat = QStringLiteral("￥,0.00##;-￥,0.00##");
     cols[6].alignment = 2;
     DBGridEh1->setColumns(cols);

@@ -61,19 +61,12 @@ TFrmSCJJcountGl::TFrmSCJJcountGl(TdmData &dm, QWidget *parent)
     h->addWidget(SpeedButton1);
     h->addStretch();
 
-    QList<platform::GridColumn> cols;
-    for (const auto &[f, c, w] : std::initializer_list<std::tuple<const char *, const char *, int>>{
+    QList<platform::GridColumn> cols = platform::GridColumns({
              {"F_DateTime", "生产日期", 73}, {"F_ShengChanCode", "生产单号", 102}, {"F_EmpCode", "员工编号", 59},
              {"F_EmpName", "员工姓名", 64}, {"F_Dept", "班组", 82}, {"F_gxCode", "工序编号", 67}, {"F_Name", "工序名称", 71},
              {"F_goodName", "产品名称", 73}, {"F_type", "产品类型", 97}, {"F_spec", "产品规格", 95}, {"F_unit", "单位", 69},
              {"F_Amount", "数量", 60}, {"F_Price", "计件单价", 78}, {"F_TotalPrice", "计件金额", 78},
-             {"F_EditDate", "制单日期", 78}, {"F_Mem", "备注信息", 177}}) {
-        platform::GridColumn col;
-        col.fieldName = QString::fromLatin1(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        cols << col;
-    }
+             {"F_EditDate", "制单日期", 78}, {"F_Mem", "备注信息", 177}});
     DBGridEh1->setColumns(cols);
 
     connect(dtpFromDate, &platform::DateCheckEdit::changed, this, &TFrmSCJJcountGl::RefreshList);

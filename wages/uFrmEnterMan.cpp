@@ -65,17 +65,10 @@ TFrmEnterMan::TFrmEnterMan(TdmData &dm, Kind kind, QWidget *parent)
     h->addWidget(SpeedButton1);
     h->addStretch();
 
-    QList<platform::GridColumn> cols;
-    for (const auto &[f, c, w] : std::initializer_list<std::tuple<const char *, const char *, int>>{
+    QList<platform::GridColumn> cols = platform::GridColumns({
              {"F_Code", "员工编码", 70}, {"F_Name", "员工姓名", 70}, {"F_ItemName", out ? "代扣项目" : "应发项目", 90},
              {"F_Type", "项目类型", 80}, {"F_Price", "金额", 80}, {"F_Mem", "说明", 150}, {"F_MakeDate", out ? "支出日期" : "日期", 80},
-             {"F_Maker", "负责人", 70}}) {
-        platform::GridColumn col;
-        col.fieldName = QString::fromLatin1(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        cols << col;
-    }
+             {"F_Maker", "负责人", 70}});
     cols[4].displayFormat = QStringLiteral("￥,0.00##;-￥,0.00##");
     cols[4].alignment = 2;
     cols[4].footerType = platform::GridColumn::Sum;

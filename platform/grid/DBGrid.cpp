@@ -97,6 +97,19 @@ private:
     DBGrid *m_grid;
 };
 
+QList<GridColumn> GridColumns(std::initializer_list<ColumnDef> defs)
+{
+    QList<GridColumn> out;
+    for (const ColumnDef &d : defs) {
+        GridColumn c;
+        c.fieldName = QString::fromLatin1(d.field);
+        c.caption = QString::fromUtf8(d.caption);
+        c.width = d.width;
+        out << c;
+    }
+    return out;
+}
+
 DBGridModel::DBGridModel(DBGrid *grid)
     : QAbstractTableModel(grid)
     , m_grid(grid)

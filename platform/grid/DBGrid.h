@@ -34,6 +34,15 @@ struct GridColumn
 
 class DBGrid;
 
+// Designed columns written as a table: field, caption, width.
+struct ColumnDef
+{
+    const char *field;
+    const char *caption; // UTF-8
+    int width;
+};
+QList<GridColumn> GridColumns(std::initializer_list<ColumnDef> defs);
+
 // The table model between a DataSet and the grid's columns.
 class DBGridModel : public QAbstractTableModel
 {

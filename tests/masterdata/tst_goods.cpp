@@ -88,7 +88,7 @@ private slots:
         QVERIFY(s.QryTable->Locate(QStringLiteral("F_goodname"), QStringLiteral("衬衫")));
         QCOMPARE(Fixture::column(s.QryDetail, "F_gxCode"), QStringList{QStringLiteral("01")});
 
-        // "规格" searches the specification column; "工价" the price.
+        // "规格" searches F_spec, its own column; "工价" the price.
         s.ComboBox1->setCurrentIndex(TFrmGoodMan::BySpec);
         s.ComboBox2->setEditText(QStringLiteral("X"));
         s.RefreshList();
