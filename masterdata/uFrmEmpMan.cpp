@@ -2,6 +2,7 @@
 
 #include "core/DataDm.h"
 #include "core/GridServices.h"
+#include "core/ListFilter.h"
 #include "core/PubUnit.h"
 #include "core/ReportServices.h"
 #include "masterdata/uFrmEmpEdit.h"
@@ -96,40 +97,20 @@ void TfrmEmpMan::ComboBox1Change()
 
 void TfrmEmpMan::RefreshList()
 {
-    QString sql = QStringLiteral("select * from t_employee where 1=1");
-    SqlParams params;
-    const int kind = ComboBox1->currentIndex();
+    ListFilter f(QStringLiteral("select * from t_employee where 1=1"));
     const QString text = Edit1->text().trimmed();
     const QString choice = ComboBox2->currentText().trimmed();
-    switch (kind) {
-    case ByCode:
-        sql += QStringLiteral(" and COALESCE(F_Code,'') like :v escape '\\'");
-        params.insert(QStringLiteral("v"), Dialect::escapeLike(text) + QLatin1Char('%'));
-        break;
-    case ByName:
-        sql += QStringLiteral(" and COALESCE(F_Name,'') like :v escape '\\'");
-        params.insert(QStringLiteral("v"), QLatin1Char('%') + Dialect::escapeLike(text) + QLatin1Char('%'));
-        break;
-    case BySex:
-        sql += QStringLiteral(" and COALESCE(F_Sex,'') = :v");
-        params.insert(QStringLiteral("v"), choice);
-        break;
-    case ByDept:
-        sql += QStringLiteral(" and COALESCE(F_Dept,'') = :v");
-        params.insert(QStringLiteral("v"), choice);
-        break;
-    case ByDuty:
-        sql += QStringLiteral(" and COALESCE(F_Duty,'') = :v");
-        params.insert(QStringLiteral("v"), choice);
-        break;
-    default:
-        break;
+    switch (ComboBox1->currentIndex()) {
+    case ByCode: f.like(QStringLiteral("F_Code"), text, ListFilter::Prefix); break;
+    case ByName: f.like(QStringLiteral("F_Name"), text, ListFilter::Contains); break;
+    case BySex: f.equals(QStringLiteral("F_Sex"), choice); break;
+    case ByDept: f.equals(QStringLiteral("F_Dept"), choice); break;
+    case ByDuty: f.equals(QStringLiteral("F_Duty"), choice); break;
+    default: break;
     }
     if (!CheckBox2->isChecked())
-        sql += QStringLiteral(" and COALESCE(F_Flag,0) = 0");
-    sql += QStringLiteral(" order by f_code");
-    QString error;
-    if (!QryTable->open(sql, params, &error))
+        f.raw(QStringLiteral("COALESCE(F_Flag,0) = 0"));
+    if (!QryTable->open(f.statement(QStringLiteral("f_code")), f.params()))
         m_dm.ShowMsg(TdmData::kOpenFailed, MsgError);
     showRecordCount();
 }

@@ -95,11 +95,11 @@ bool TfrmGoodEdit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         static const QHash<QString, QString> lists = {
             {QStringLiteral("good"), QStringLiteral("select distinct f_goodname from wg_WorkingProduct order by F_goodName")},
-            {QStringLiteral("spec"), QStringLiteral("select distinct f_spec from wg_WorkingProduct ")},
+            {QStringLiteral("guige"), QStringLiteral("select distinct f_spec from wg_WorkingProduct ")},
             {QStringLiteral("type"), QStringLiteral("select distinct f_type from wg_WorkingProduct ")},
             {QStringLiteral("unit"), QStringLiteral("select distinct f_unit from wg_WorkingProduct ")}};
         auto *c = qobject_cast<QComboBox *>(watched);
-        const QString key = c == cbbgoodname ? QStringLiteral("good") : c == cbbspec ? QStringLiteral("spec")
+        const QString key = c == cbbgoodname ? QStringLiteral("good") : c == cbbspec ? QStringLiteral("guige")
                           : c == cbbtype   ? QStringLiteral("type") : c == cbbUnit ? QStringLiteral("unit") : QString();
         if (!key.isEmpty()) {
             const QString typed = c->currentText();

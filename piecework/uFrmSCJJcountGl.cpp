@@ -2,6 +2,7 @@
 
 #include "core/DataDm.h"
 #include "core/GridServices.h"
+#include "core/ListFilter.h"
 #include "core/Prompter.h"
 #include "core/PubUnit.h"
 #include "core/ReportServices.h"
@@ -107,34 +108,21 @@ void TFrmSCJJcountGl::ComboBox1Change()
 
 void TFrmSCJJcountGl::RefreshList()
 {
-    QString sql = QStringLiteral("select * from ShengChanREC where 1=1");
-    SqlParams p;
-    if (dtpFromDate->isChecked()) {
-        sql += QStringLiteral(" and F_datetime >= :from");
-        p.insert(QStringLiteral("from"), dtpFromDate->date().toString(QStringLiteral("yyyy-MM-dd")));
-    }
-    if (dtpToDate->isChecked()) {
-        sql += QStringLiteral(" and F_datetime <= :to");
-        p.insert(QStringLiteral("to"), dtpToDate->date().toString(QStringLiteral("yyyy-MM-dd")));
-    }
+    ListFilter f(QStringLiteral("select * from ShengChanREC where 1=1"));
+    f.dateRange(QStringLiteral("F_datetime"), dtpFromDate, dtpToDate);
     const QString text = Edit1->text().trimmed();
     const QString choice = ComboBox2->currentText().trimmed();
-    auto like = [&](const char *column, const QString &value, bool contains) {
-        sql += QStringLiteral(" and COALESCE(%1,'') like :v escape '\\'").arg(QLatin1String(column));
-        p.insert(QStringLiteral("v"), (contains ? QStringLiteral("%") : QString()) + Dialect::escapeLike(value) + QLatin1Char('%'));
-    };
     switch (ComboBox1->currentIndex()) {
-    case ByOrder: like("F_ShengChanCode", text, false); break;
-    case ByEmpName: like("F_empname", text, true); break;
-    case ByDept: like("F_dept", choice, false); break;
-    case ByProcess: like("F_name", text, true); break;
-    case ByProduct: like("F_goodname", choice, true); break;
-    case ByType: like("F_type", choice, false); break;
-    case BySpec: like("F_spec", choice, false); break;
+    case ByOrder: f.like(QStringLiteral("F_ShengChanCode"), text, ListFilter::Prefix); break;
+    case ByEmpName: f.like(QStringLiteral("F_empname"), text, ListFilter::Contains); break;
+    case ByDept: f.like(QStringLiteral("F_dept"), choice, ListFilter::Prefix); break;
+    case ByProcess: f.like(QStringLiteral("F_name"), text, ListFilter::Contains); break;
+    case ByProduct: f.like(QStringLiteral("F_goodname"), choice, ListFilter::Contains); break;
+    case ByType: f.like(QStringLiteral("F_type"), choice, ListFilter::Prefix); break;
+    case BySpec: f.like(QStringLiteral("F_spec"), choice, ListFilter::Prefix); break;
     default: break;
     }
-    sql += QStringLiteral(" order by F_datetime, F_EmpCode");
-    if (!QryTable->open(sql, p))
+    if (!QryTable->open(f.statement(QStringLiteral("F_datetime, F_EmpCode")), f.params()))
         m_dm.ShowMsg(TdmData::kOpenFailed, MsgError);
     showRecordCount(-1, QStringLiteral("计件记录："));
 }

@@ -2,6 +2,7 @@
 
 #include "core/DataDm.h"
 #include "core/GridServices.h"
+#include "core/ListFilter.h"
 #include "core/Prompter.h"
 #include "core/PubUnit.h"
 #include "core/ReportServices.h"
@@ -119,33 +120,21 @@ void TFrmEnterMan::ComboBox1Change()
 
 void TFrmEnterMan::RefreshList()
 {
-    QString sql = QStringLiteral("select * from wg_EnterOut where COALESCE(F_OperFlag,0) = :kind");
-    SqlParams p = {{QStringLiteral("kind"), int(m_kind)}};
-    if (dtpFromDate->isChecked()) {
-        sql += QStringLiteral(" and F_makeDate >= :from");
-        p.insert(QStringLiteral("from"), dtpFromDate->date().toString(QStringLiteral("yyyy-MM-dd")));
-    }
-    if (dtpToDate->isChecked()) {
-        sql += QStringLiteral(" and F_makeDate <= :to");
-        p.insert(QStringLiteral("to"), dtpToDate->date().toString(QStringLiteral("yyyy-MM-dd")));
-    }
+    ListFilter f(QStringLiteral("select * from wg_EnterOut where 1=1"));
+    f.raw(QStringLiteral("COALESCE(F_OperFlag,0) = :kind"), {{QStringLiteral("kind"), int(m_kind)}});
+    f.dateRange(QStringLiteral("F_makeDate"), dtpFromDate, dtpToDate);
     const QString text = Edit1->text().trimmed();
     const QString choice = ComboBox2->currentText().trimmed();
-    auto like = [&](const char *column, const QString &value, bool contains) {
-        sql += QStringLiteral(" and COALESCE(%1,'') like :v escape '\\'").arg(QLatin1String(column));
-        p.insert(QStringLiteral("v"), (contains ? QStringLiteral("%") : QString()) + Dialect::escapeLike(value) + QLatin1Char('%'));
-    };
     switch (ComboBox1->currentIndex()) {
-    case ByCode: like("F_Code", text, true); break;
-    case ByName: like("F_Name", text, true); break;
-    case ByItem: like("F_ItemName", choice, false); break;
-    case ByType: like("F_Type", choice, false); break;
-    case ByMaker: like("F_Maker", text, true); break;
-    case ByMem: like("F_Mem", text, true); break;
+    case ByCode: f.like(QStringLiteral("F_Code"), text, ListFilter::Contains); break;
+    case ByName: f.like(QStringLiteral("F_Name"), text, ListFilter::Contains); break;
+    case ByItem: f.like(QStringLiteral("F_ItemName"), choice, ListFilter::Prefix); break;
+    case ByType: f.like(QStringLiteral("F_Type"), choice, ListFilter::Prefix); break;
+    case ByMaker: f.like(QStringLiteral("F_Maker"), text, ListFilter::Contains); break;
+    case ByMem: f.like(QStringLiteral("F_Mem"), text, ListFilter::Contains); break;
     default: break;
     }
-    sql += QStringLiteral(" order by F_makeDate, F_code");
-    if (!QryTable->open(sql, p))
+    if (!QryTable->open(f.statement(QStringLiteral("F_makeDate, F_code")), f.params()))
         m_dm.ShowMsg(TdmData::kOpenFailed, MsgError);
     setStatusText(1, QStringLiteral("记录数：") + QString::number(QryTable->rowCount()));
 }

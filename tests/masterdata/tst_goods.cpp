@@ -35,12 +35,12 @@ struct Fixture
             add(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]).toDouble(),
                 QString::fromUtf8(r[4]), QString::fromUtf8(r[5]).toInt());
     }
-    void add(const QString &good, const QString &code, const QString &name, double price, const QString &spec, int stopped)
+    void add(const QString &good, const QString &code, const QString &name, double price, const QString &specText, int stopped)
     {
         dm->ExecStatement(QStringLiteral("insert into wg_WorkingProduct (F_Code, F_GoodName, F_gxCode, F_Name, F_Price, F_spec, "
                                          "F_type, F_unit, F_UseFlag) values (:k, :g, :c, :n, :p, :s, '服装', '件', :f)"),
                           {{QStringLiteral("k"), good + code}, {QStringLiteral("g"), good}, {QStringLiteral("c"), code},
-                           {QStringLiteral("n"), name}, {QStringLiteral("p"), price}, {QStringLiteral("s"), spec},
+                           {QStringLiteral("n"), name}, {QStringLiteral("p"), price}, {QStringLiteral("s"), specText},
                            {QStringLiteral("f"), stopped}});
     }
     static QStringList column(platform::DataSet *ds, const char *field)
