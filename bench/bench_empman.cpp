@@ -1,7 +1,7 @@
 // The employee register on a large list: open, scroll to the end, sort by a
 // title click. Usage: bench_empman [employees]   (default 100000; offscreen)
 #include "core/DataDm.h"
-#include "SilentPrompter.h"
+#include "BenchSupport.h"
 #include "masterdata/uFrmEmpMan.h"
 #include "schema/SchemaInstaller.h"
 
@@ -16,17 +16,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-double ms(QElapsedTimer &t)
-{
-    const double v = t.nsecsElapsed() / 1e6;
-    t.restart();
-    return v;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -76,20 +65,20 @@ int main(int argc, char *argv[])
     screen.CheckBox2->setChecked(true);
     screen.RefreshList();
     QCoreApplication::processEvents();
-    const double open = ms(t);
+    const double open = lap(t);
     screen.tbLastClick();
     screen.DBGridEh1->view()->verticalScrollBar()->setValue(screen.DBGridEh1->view()->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
-    const double scroll = ms(t);
+    const double scroll = lap(t);
     screen.DBGridEh1TitleClick(screen.DBGridEh1->findColumn(QStringLiteral("F_Name")));
     QCoreApplication::processEvents();
-    const double sortName = ms(t);
+    const double sortName = lap(t);
     screen.DBGridEh1TitleClick(screen.DBGridEh1->findColumn(QStringLiteral("F_Phone")));
     QCoreApplication::processEvents();
-    const double sortPhone = ms(t);
+    const double sortPhone = lap(t);
     screen.DBGridEh1TitleClick(screen.DBGridEh1->findColumn(QStringLiteral("F_Name")));
     QCoreApplication::processEvents();
-    const double sortNameDesc = ms(t);
+    const double sortNameDesc = lap(t);
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     std::printf("employees %d (listed %d): open %.0f ms, scroll to end %.0f ms, sort by name %.0f ms, "

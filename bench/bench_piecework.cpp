@@ -4,7 +4,7 @@
 #include "DataGen.h"
 
 #include "core/DataDm.h"
-#include "SilentPrompter.h"
+#include "BenchSupport.h"
 #include "piecework/uFrmSCJJcountEdit.h"
 #include "piecework/uFrmSCJJcountGl.h"
 #include "platform/widgets/Widgets.h"
@@ -20,17 +20,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-double lap(QElapsedTimer &t)
-{
-    const double v = t.nsecsElapsed() / 1e6;
-    t.restart();
-    return v;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -5,7 +5,7 @@
 #include "DataGen.h"
 
 #include "core/DataDm.h"
-#include "SilentPrompter.h"
+#include "BenchSupport.h"
 #include "schema/SchemaInstaller.h"
 #include "wages/Payout.h"
 #include "wages/Recalculation.h"
@@ -19,17 +19,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-double lap(QElapsedTimer &t)
-{
-    const double v = t.nsecsElapsed() / 1e6;
-    t.restart();
-    return v;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

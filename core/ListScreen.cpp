@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -372,6 +373,31 @@ TEditDialog::TEditDialog(TdmData &dm, Mode mode, QWidget *parent)
     , m_mode(mode)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+QHBoxLayout *TEditDialog::bottomBar(QWidget *keepAdding, QWidget *navigator, std::initializer_list<QWidget *> buttons)
+{
+    auto *bar = new QHBoxLayout;
+    if (keepAdding) {
+        bar->addWidget(keepAdding);
+        keepAdding->setVisible(m_mode == NewMode);
+    }
+    if (navigator) {
+        bar->addWidget(navigator);
+        navigator->setVisible(m_mode == EditMode);
+    }
+    bar->addStretch();
+    for (QWidget *b : buttons)
+        bar->addWidget(b);
+    return bar;
+}
+
+void TEditDialog::lockKeyField(QLineEdit *field)
+{
+    if (m_mode != EditMode)
+        return;
+    field->setReadOnly(true);
+    field->setStyleSheet(QStringLiteral("background: rgb(163,149,242);"));
 }
 
 void TEditDialog::keyPressEvent(QKeyEvent *event)

@@ -7,6 +7,8 @@
 #include <QHash>
 
 class QAction;
+class QHBoxLayout;
+class QLineEdit;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -111,6 +113,11 @@ public:
     Mode mode() const { return m_mode; }
 
 protected:
+    // The bottom row every edit dialog has: the keep-adding check box (new
+    // mode only), the record navigator (edit mode only), then the buttons.
+    QHBoxLayout *bottomBar(QWidget *keepAdding, QWidget *navigator, std::initializer_list<QWidget *> buttons);
+    // The record's key cannot change once saved: read-only and marked in edit mode.
+    void lockKeyField(QLineEdit *field);
     void keyPressEvent(QKeyEvent *event) override;
     TdmData &m_dm;
     Mode m_mode;

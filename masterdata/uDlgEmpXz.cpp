@@ -19,23 +19,9 @@ TDlgEmpXz::TDlgEmpXz(TdmData &dm, QWidget *parent)
     QryTable = new platform::DataSet(dm.db(), this);
     DBGridEh1 = new platform::DBGrid(this);
     DBGridEh1->setDataSet(QryTable);
-    QList<platform::GridColumn> cols;
-    const struct
-    {
-        const char *field;
-        const char *caption;
-        int width;
-    } designed[] = {{"F_Code", "员工编码", 60}, {"F_Name", "员工姓名", 85}, {"F_Sex", "性别", 37},
+    DBGridEh1->setColumns(platform::GridColumns({{"F_Code", "员工编码", 60}, {"F_Name", "员工姓名", 85}, {"F_Sex", "性别", 37},
                     {"F_Dept", "部门", 66},     {"F_Duty", "职务", 72},     {"F_Phone", "联系电话", 75},
-                    {"F_Mem", "备注", 75}};
-    for (const auto &d : designed) {
-        platform::GridColumn c;
-        c.fieldName = QString::fromLatin1(d.field);
-        c.caption = QString::fromUtf8(d.caption);
-        c.width = d.width;
-        cols << c;
-    }
-    DBGridEh1->setColumns(cols);
+                    {"F_Mem", "备注", 75}}));
     DBGridEh1->setFooterVisible(true);
 
     edtCode = new QLineEdit(this);

@@ -87,21 +87,13 @@ TfrmEmpEdit::TfrmEmpEdit(TdmData &dm, Mode mode, platform::DataSet *list, QWidge
     photo->addWidget(cbFlag);
     photo->addStretch();
     g->addLayout(photo, 0, 2, 7, 2);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(CheckBox1);
-    bottom->addWidget(DBNavigator1);
-    bottom->addStretch();
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button2);
+    auto *bottom = bottomBar(CheckBox1, DBNavigator1, {Button1, Button2});
     auto *v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(bottom);
 
-    CheckBox1->setVisible(mode == NewMode);
-    DBNavigator1->setVisible(mode == EditMode);
     if (mode == EditMode) {
-        edtcode->setReadOnly(true);
-        edtcode->setStyleSheet(QStringLiteral("background: rgb(163,149,242);"));
+        lockKeyField(edtcode);
         LoadFromRow();
     }
     setFixedSize(sizeHint().expandedTo(QSize(440, 330)));

@@ -53,23 +53,9 @@ TfrmEmpMan::TfrmEmpMan(TdmData &dm, QWidget *parent)
     h->addStretch();
 
     // The designed columns, replaced by the saved layout when there is one.
-    QList<platform::GridColumn> cols;
-    const struct
-    {
-        const char *field;
-        const char *caption;
-        int width;
-    } designed[] = {{"F_Code", "编码", 62},   {"F_Name", "姓名", 59},       {"F_Sex", "性别", 39},
+    DBGridEh1->setColumns(platform::GridColumns({{"F_Code", "编码", 62},   {"F_Name", "姓名", 59},       {"F_Sex", "性别", 39},
                     {"F_Dept", "部门", 72},   {"F_Duty", "职务", 70},       {"F_Phone", "联系电话", 85},
-                    {"F_bank", "工资卡号", 122}, {"F_Mem", "备注信息", 133}};
-    for (const auto &d : designed) {
-        platform::GridColumn c;
-        c.fieldName = QString::fromLatin1(d.field);
-        c.caption = QString::fromUtf8(d.caption);
-        c.width = d.width;
-        cols << c;
-    }
-    DBGridEh1->setColumns(cols);
+                    {"F_bank", "工资卡号", 122}, {"F_Mem", "备注信息", 133}}));
     QryTable->setBaseTable(QStringLiteral("t_employee"));
     setFlagColouring(true);
 

@@ -65,20 +65,12 @@ TfrmGoodEdit::TfrmGoodEdit(TdmData &dm, Mode mode, TFrmGoodMan *screen)
         g->addWidget(w, r++, 1);
     }
     g->addWidget(cbUseFlag, r++, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(CheckBox1);
-    bottom->addWidget(DBNavigator1);
-    bottom->addStretch();
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button2);
+    auto *bottom = bottomBar(CheckBox1, DBNavigator1, {Button1, Button2});
     auto *v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(bottom);
-    CheckBox1->setVisible(mode == NewMode);
-    DBNavigator1->setVisible(mode == EditMode);
     if (mode == EditMode) {
-        edtcode->setReadOnly(true);
-        edtcode->setStyleSheet(QStringLiteral("background: rgb(163,149,242);"));
+        lockKeyField(edtcode);
         LoadFromRow();
     } else {
         // A new process starts under the product on screen.

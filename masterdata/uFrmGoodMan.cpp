@@ -19,23 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QList<platform::GridColumn> columns(std::initializer_list<std::tuple<const char *, const char *, int>> defs)
-{
-    QList<platform::GridColumn> out;
-    for (const auto &[field, caption, width] : defs) {
-        platform::GridColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = QString::fromUtf8(caption);
-        c.width = width;
-        out << c;
-    }
-    return out;
-}
-
-} // namespace
-
 TFrmGoodMan::TFrmGoodMan(TdmData &dm, QWidget *parent)
     : TListScreen(dm, parent)
 {
@@ -79,28 +62,23 @@ TFrmGoodMan::TFrmGoodMan(TdmData &dm, QWidget *parent)
     h->addWidget(CheckBox2);
     h->addStretch();
 
-    DBGridEh1->setColumns(columns({{"f_goodname", "产品名称", 127}}));
+    DBGridEh1->setColumns(platform::GridColumns({{"f_goodname", "产品名称", 127}}));
 
     QryDetail = new platform::DataSet(dm.db(), this);
     QryDetail->setBaseTable(QStringLiteral("wg_WorkingProduct"));
     DBGridEh2 = new platform::DBGrid(this);
     DBGridEh2->setDataSet(QryDetail);
-    auto cols = columns({{"F_gxCode", "工序编号", 65}, {"F_Name", "工序名称", 80}, {"F_spec", "规格", 67},
+    auto cols = platform::GridColumns({{"F_gxCode", "工序编号", 65}, {"F_Name", "工序名称", 80}, {"F_spec", "规格", 67},
                          {"F_type", "类型", 69}, {"F_unit", "单位", 49}, {"F_Price", "工价", 80}, {"F_Mem", "备注", 103}});
     cols[5].displayFormat = QStringLiteral("￥,0.00##;-￥,0.00##");
     cols[5].alignment = 2;
     cols[5].footerType = platform::GridColumn::Sum;
     cols[0].footerType = platform::GridColumn::StaticText;
     cols[0].footerValue = QStringLiteral("合计");
+    cols[0].background = QColor(0, 255, 255); // the process code stands out in aqua
     DBGridEh2->setColumns(cols);
     DBGridEh2->setReadOnly(false);
     DBGridEh2->setFooterVisible(true);
-    DBGridEh2->setRowColour([this](int row, QColor *, QColor *background) {
-        Q_UNUSED(row);
-        Q_UNUSED(background);
-        return false;
-    });
-    DBGridEh2->view()->setStyleSheet(DBGridEh2->view()->styleSheet());
 
     // The two grids side by side in place of the single list grid.
     auto *split = new QSplitter(this);

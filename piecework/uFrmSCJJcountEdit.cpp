@@ -122,12 +122,7 @@ TFrmSCJJcountEdit::TFrmSCJJcountEdit(TdmData &dm, Mode mode, platform::DataSet *
     g->addWidget(cetotalPrice, 4, 5);
     g->addWidget(label("备    注："), 5, 0, Qt::AlignTop);
     g->addWidget(Memo1, 5, 1, 1, 5);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(CheckBox1);
-    bottom->addWidget(DBNavigator1);
-    bottom->addStretch();
-    bottom->addWidget(btnSave);
-    bottom->addWidget(btnCancel);
+    auto *bottom = bottomBar(CheckBox1, DBNavigator1, {btnSave, btnCancel});
     auto *v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addWidget(GroupBox3);
@@ -141,8 +136,6 @@ TFrmSCJJcountEdit::TFrmSCJJcountEdit(TdmData &dm, Mode mode, platform::DataSet *
         w->setFocusPolicy(Qt::NoFocus);
 
     GroupBox3->setVisible(mode == NewMode);
-    CheckBox1->setVisible(mode == NewMode);
-    DBNavigator1->setVisible(mode == EditMode);
     if (mode == NewMode)
         PrepareNext();
     else

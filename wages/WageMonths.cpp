@@ -4,6 +4,7 @@
 #include "core/PubUnit.h"
 #include "wages/FormulaLanguage.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QSqlQuery>
 
@@ -19,6 +20,15 @@ bool exec(QSqlDatabase db, const QString &sql, const SqlParams &params)
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
     return q.exec();
+}
+
+// The three parts of a month, inside the caller's transaction.
+bool deleteMonthParts(QSqlDatabase db, const QString &month)
+{
+    const SqlParams byCode = {{QStringLiteral("m"), month}};
+    return exec(db, QStringLiteral("delete from wg_Month where F_TableName = :m"), byCode)
+        && exec(db, QStringLiteral("delete from Sys_wgcols where F_tblName = :m"), byCode)
+        && exec(db, QStringLiteral("delete from wg_salaryREC where F_Month = :m"), byCode);
 }
 
 QString zeroRowInsert(const QString &source)
@@ -63,11 +73,32 @@ QString MonthCode(const QDate &date)
     return date.toString(QStringLiteral("yyyyMM"));
 }
 
+bool MonthExists(TdmData &dm, const QString &month)
+{
+    return !month.isEmpty()
+        && dm.QueryInteger(QStringLiteral("select F_ID from wg_Month where F_TableName = :m"), {{QStringLiteral("m"), month}}) > 0;
+}
+
+QString MonthHeading(const QString &month, const QString &suffix)
+{
+    return month.left(4) + QStringLiteral("年") + month.mid(4, 2) + suffix;
+}
+
+void FillMonthDepartments(TdmData &dm, QComboBox *combo, const QString &month)
+{
+    const QString typed = combo->currentText();
+    combo->blockSignals(true);
+    dm.FillComboBox(QStringLiteral("select distinct F_dept from wg_salaryREC where F_Month = :m and COALESCE(F_dept,'') <> ''"),
+                    combo, {{QStringLiteral("m"), month}});
+    combo->setEditText(typed);
+    combo->blockSignals(false);
+}
+
 CreateResult CreateWageMonth(TdmData &dm, const QDate &month, const QDate &from, const QDate &to, bool replace)
 {
     const QString code = MonthCode(month);
     const SqlParams byCode = {{QStringLiteral("m"), code}};
-    const bool exists = dm.QueryInteger(QStringLiteral("select F_ID from wg_Month where F_TableName = :m"), byCode) > 0;
+    const bool exists = MonthExists(dm, code);
     if (exists && !replace)
         return CreateResult::Exists;
     bool ok = false;
@@ -76,9 +107,7 @@ CreateResult CreateWageMonth(TdmData &dm, const QDate &month, const QDate &from,
         QSqlDatabase db = dm.db();
         ok = tx.active();
         if (ok && exists)
-            ok = exec(db, QStringLiteral("delete from wg_Month where F_TableName = :m"), byCode)
-                && exec(db, QStringLiteral("delete from Sys_wgcols where F_tblName = :m"), byCode)
-                && exec(db, QStringLiteral("delete from wg_salaryREC where F_Month = :m"), byCode);
+            ok = deleteMonthParts(db, code);
         ok = ok
             && exec(db,
                     QStringLiteral("insert into wg_Month (F_Year, F_Month, F_TableName, F_cnTitle, F_createTime, F_creater, "
@@ -104,6 +133,12 @@ CreateResult CreateWageMonth(TdmData &dm, const QDate &month, const QDate &from,
         return CreateResult::Failed;
     }
     return CreateResult::Created;
+}
+
+bool DeleteWageMonth(TdmData &dm, const QString &month)
+{
+    TransactionGuard tx(dm.db());
+    return tx.active() && deleteMonthParts(dm.db(), month) && tx.commit();
 }
 
 bool FillFromPiecework(TdmData &dm, const QString &month, const QDate &from, const QDate &to)

@@ -14,24 +14,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QList<platform::GridColumn> cols(std::initializer_list<std::tuple<const char *, const char *, int>> defs)
-{
-    QList<platform::GridColumn> out;
-    for (const auto &[f, c, w] : defs) {
-        platform::GridColumn col;
-        col.fieldName = QString::fromLatin1(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        col.readOnly = true;
-        out << col;
-    }
-    return out;
-}
-
-} // namespace
-
 TDlgOpenWage::TDlgOpenWage(TdmData &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
@@ -40,7 +22,7 @@ TDlgOpenWage::TDlgOpenWage(TdmData &dm, QWidget *parent)
     QryTable = new platform::DataSet(dm.db(), this);
     DBGridEh1 = new platform::DBGrid(this);
     DBGridEh1->setDataSet(QryTable);
-    DBGridEh1->setColumns(cols({{"F_CnTitle", "工资表名", 119}, {"F_CreateTime", "创建时间", 138}, {"F_Creater", "创建人", 129}}));
+    DBGridEh1->setColumns(platform::GridColumns({{"F_CnTitle", "工资表名", 119}, {"F_CreateTime", "创建时间", 138}, {"F_Creater", "创建人", 129}}));
     auto *label = new QLabel(QStringLiteral("选择打开数据表"), this);
     label->setStyleSheet(QStringLiteral("color: blue;"));
     auto *ok = new QPushButton(QStringLiteral("确定"), this);
@@ -63,6 +45,15 @@ TDlgOpenWage::TDlgOpenWage(TdmData &dm, QWidget *parent)
 QString TDlgOpenWage::chosen() const
 {
     return QryTable->isEmpty() ? QString() : QryTable->text(QStringLiteral("F_TableName"));
+}
+
+QString TDlgOpenWage::ChooseExisting(TdmData &dm, QWidget *parent)
+{
+    if (dm.QueryInteger(QStringLiteral("select count(*) from wg_Month")) <= 0)
+        return {};
+    TDlgOpenWage dlg(dm, parent);
+    PlaceForm(&dlg, 1, parent ? parent->parentWidget() : nullptr);
+    return dlg.Choose();
 }
 
 QString TDlgOpenWage::Choose()
@@ -103,8 +94,8 @@ TDlgNewWage::TDlgNewWage(TdmData &dm, QWidget *parent)
     items->setBatchMode(true); // the ticks stay in this dialog
     itemGrid = new platform::DBGrid(this);
     itemGrid->setDataSet(items);
-    auto itemCols = cols({{"F_Check", "状态", 40}, {"F_Name", "项目名称", 100}, {"F_code", "关联字段", 70}});
-    itemCols[0].readOnly = false;
+    auto itemCols = platform::GridColumns({{"F_Check", "状态", 40}, {"F_Name", "项目名称", 100}, {"F_code", "关联字段", 70}});
+    itemCols[1].readOnly = itemCols[2].readOnly = true; // only the tick is chosen
     itemGrid->setColumns(itemCols);
     itemGrid->setReadOnly(false);
     Panel2 = new QWidget(this);

@@ -21,6 +21,8 @@ class TDlgOpenWage : public QDialog
 public:
     explicit TDlgOpenWage(TdmData &dm, QWidget *parent = nullptr);
     QString Choose(); // shows the dialog modally
+    // The month picked, or empty; shows nothing when no month exists.
+    static QString ChooseExisting(TdmData &dm, QWidget *parent);
     QString chosen() const;
     platform::DataSet *QryTable;
     platform::DBGrid *DBGridEh1;

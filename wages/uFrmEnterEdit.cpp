@@ -76,17 +76,10 @@ TFrmEnterEdit::TFrmEnterEdit(TdmData &dm, Mode mode, int kind, platform::DataSet
     g->addWidget(edtMaker, 6, 1);
     g->addWidget(label(out ? QStringLiteral("说明备注：") : QStringLiteral("备注信息：")), 7, 0, Qt::AlignTop);
     g->addWidget(Memo1, 7, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(CheckBox1);
-    bottom->addWidget(DBNavigator1);
-    bottom->addStretch();
-    bottom->addWidget(btnSave);
-    bottom->addWidget(cancel);
+    auto *bottom = bottomBar(CheckBox1, DBNavigator1, {btnSave, cancel});
     auto *v = new QVBoxLayout(this);
     v->addLayout(g);
     v->addLayout(bottom);
-    CheckBox1->setVisible(mode == NewMode);
-    DBNavigator1->setVisible(mode == EditMode);
 
     // The item list: names of the items in use of the kind's category.
     m_dm.FillComboBox(QStringLiteral("select distinct F_Name from sys_wgcols where COALESCE(f_tblName,'') = 'sys' and "

@@ -8,6 +8,7 @@
 #include "masterdata/uDlgEmpXz.h"
 #include "wages/InRowRules.h"
 #include "wages/Recalculation.h"
+#include "wages/WageMonths.h"
 #include "wages/uDlgWage.h"
 #include "wages/uFrmWageItemGl.h"
 
@@ -90,22 +91,16 @@ void TFrmMonthWageGl::FormShow()
 
 bool TFrmMonthWageGl::monthExists()
 {
-    return !m_month.isEmpty()
-        && m_dm.QueryInteger(QStringLiteral("select F_ID from wg_Month where F_TableName = :m"), {{QStringLiteral("m"), m_month}}) > 0;
+    return wages::MonthExists(m_dm, m_month);
 }
 
 void TFrmMonthWageGl::OpenMonth(const QString &month)
 {
     m_month = month;
     setLayoutKey(month); // "保存当前显示" saves under the month code
-    Label2->setText(month.left(4) + QStringLiteral("年") + month.mid(4, 2) + QStringLiteral("月份工资汇总表"));
+    Label2->setText(wages::MonthHeading(month, QStringLiteral("月份工资汇总表")));
     RefreshList();
-    const QString typed = ComboBox1->currentText();
-    ComboBox1->blockSignals(true);
-    m_dm.FillComboBox(QStringLiteral("select distinct F_dept from wg_salaryREC where F_Month = :m and COALESCE(F_dept,'') <> ''"),
-                      ComboBox1, {{QStringLiteral("m"), month}});
-    ComboBox1->setEditText(typed);
-    ComboBox1->blockSignals(false);
+    wages::FillMonthDepartments(m_dm, ComboBox1, month);
     buildColumns();
 }
 
@@ -170,11 +165,7 @@ void TFrmMonthWageGl::buildColumns()
 
 void TFrmMonthWageGl::tbEditClick()
 {
-    if (m_dm.QueryInteger(QStringLiteral("select count(*) from wg_Month")) <= 0)
-        return;
-    TDlgOpenWage dlg(m_dm, this);
-    PlaceForm(&dlg, 1, parentWidget());
-    const QString month = dlg.Choose();
+    const QString month = TDlgOpenWage::ChooseExisting(m_dm, this);
     if (!month.isEmpty())
         OpenMonth(month);
 }
@@ -191,21 +182,11 @@ void TFrmMonthWageGl::tbDelClick()
 {
     if (!monthExists())
         return;
-    if (m_dm.ShowMsg(QStringLiteral("真的要删除") + m_month.left(4) + QStringLiteral("年") + m_month.mid(4, 2)
-                         + QStringLiteral("月的工资表吗？"),
-                     MsgQuestion)
+    if (m_dm.ShowMsg(QStringLiteral("真的要删除") + wages::MonthHeading(m_month, QStringLiteral("月的工资表吗？")), MsgQuestion)
         != MsgOk)
         return;
     QryTable->close();
-    bool ok = false;
-    {
-        TransactionGuard tx(m_dm.db());
-        const SqlParams p = {{QStringLiteral("m"), m_month}};
-        ok = tx.active() && m_dm.ExecStatement(QStringLiteral("delete from wg_salaryREC where F_Month = :m"), p)
-            && m_dm.ExecStatement(QStringLiteral("delete from wg_Month where F_TableName = :m"), p)
-            && m_dm.ExecStatement(QStringLiteral("delete from Sys_wgcols where F_tblName = :m"), p) && tx.commit();
-    }
-    if (!ok) {
+    if (!wages::DeleteWageMonth(m_dm, m_month)) {
         m_dm.ShowMsg(QStringLiteral("操作失败，请检查数据连接..."), MsgError);
         return;
     }

@@ -20,24 +20,6 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-namespace {
-
-QList<platform::GridColumn> columns(std::initializer_list<std::tuple<const char *, const char *, int, bool>> defs)
-{
-    QList<platform::GridColumn> out;
-    for (const auto &[f, c, w, ro] : defs) {
-        platform::GridColumn col;
-        col.fieldName = QString::fromLatin1(f);
-        col.caption = QString::fromUtf8(c);
-        col.width = w;
-        col.readOnly = ro;
-        out << col;
-    }
-    return out;
-}
-
-} // namespace
-
 TFrmWageItemGl::TFrmWageItemGl(TdmData &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
@@ -48,8 +30,10 @@ TFrmWageItemGl::TFrmWageItemGl(TdmData &dm, QWidget *parent)
     QryTable->setBatchMode(true);
     DBGridEh1 = new platform::DBGrid(this);
     DBGridEh1->setDataSet(QryTable);
-    DBGridEh1->setColumns(columns({{"F_Code", "字段名称", 74, true}, {"F_Flag", "有效", 36, false}, {"F_Name", "项目名称", 94, false},
-                                   {"F_Expression", "计算工式", 243, false}}));
+    auto cols = platform::GridColumns({{"F_Code", "字段名称", 74}, {"F_Flag", "有效", 36}, {"F_Name", "项目名称", 94},
+                                       {"F_Expression", "计算工式", 243}});
+    cols[0].readOnly = true; // the wage column an item stands for never changes
+    DBGridEh1->setColumns(cols);
     DBGridEh1->setReadOnly(false);
     DBGridEh1->setFooterVisible(true);
     DBGridEh1->setRowColour([this](int row, QColor *text, QColor *background) {
@@ -251,9 +235,11 @@ TFrmEditWageOrder::TFrmEditWageOrder(TdmData &dm, QWidget *parent)
     DBGridEh1 = new platform::DBGrid(this);
     DBGridEh1->setDataSet(QryTable);
     DBGridEh1->setReadOnly(false);
-    DBGridEh1->setColumns(columns({{"F_CaluOrder", "计算顺序", 66, false}, {"F_Order", "显示顺序", 66, false},
-                                   {"F_Code", "字段名称", 75, true}, {"F_Flag", "有效", 39, true}, {"F_Name", "项目名称", 95, true},
-                                   {"F_Expression", "计算工式", 275, true}}));
+    auto cols = platform::GridColumns({{"F_CaluOrder", "计算顺序", 66}, {"F_Order", "显示顺序", 66}, {"F_Code", "字段名称", 75},
+                                       {"F_Flag", "有效", 39}, {"F_Name", "项目名称", 95}, {"F_Expression", "计算工式", 275}});
+    for (int i = 2; i < cols.size(); ++i)
+        cols[i].readOnly = true; // only the two orders are edited here
+    DBGridEh1->setColumns(cols);
     auto *label = new QLabel(QStringLiteral("工资表显示计算顺序调整："), this);
     label->setStyleSheet(QStringLiteral("color: blue;"));
     auto *defaults = new QPushButton(QStringLiteral("默认设置"), this);

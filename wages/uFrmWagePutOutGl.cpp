@@ -4,6 +4,7 @@
 #include "core/GridServices.h"
 #include "core/PubUnit.h"
 #include "wages/Payout.h"
+#include "wages/WageMonths.h"
 #include "wages/uDlgWage.h"
 
 #include <QComboBox>
@@ -46,14 +47,9 @@ void TFrmWagePutOutGl::FormShow()
 void TFrmWagePutOutGl::OpenMonth(const QString &month)
 {
     m_month = month;
-    Label2->setText(month.left(4) + QStringLiteral("年") + month.mid(4, 2) + QStringLiteral("月份工资发放零币兑换表"));
+    Label2->setText(wages::MonthHeading(month, QStringLiteral("月份工资发放零币兑换表")));
     RefreshList();
-    const QString typed = ComboBox1->currentText();
-    ComboBox1->blockSignals(true);
-    m_dm.FillComboBox(QStringLiteral("select distinct F_dept from wg_salaryREC where F_Month = :m and COALESCE(F_dept,'') <> ''"),
-                      ComboBox1, {{QStringLiteral("m"), month}});
-    ComboBox1->setEditText(typed);
-    ComboBox1->blockSignals(false);
+    wages::FillMonthDepartments(m_dm, ComboBox1, month);
     LoadGridLayout(m_dm, DBGridEh1, layoutKey());
     // The first column says "合计"; every count and the amount show their sums.
     for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
@@ -79,11 +75,7 @@ void TFrmWagePutOutGl::RefreshList()
 
 void TFrmWagePutOutGl::tbEditClick()
 {
-    if (m_dm.QueryInteger(QStringLiteral("select count(*) from wg_Month")) <= 0)
-        return;
-    TDlgOpenWage dlg(m_dm, this);
-    PlaceForm(&dlg, 1, parentWidget());
-    const QString month = dlg.Choose();
+    const QString month = TDlgOpenWage::ChooseExisting(m_dm, this);
     if (!month.isEmpty())
         OpenMonth(month);
 }
@@ -104,7 +96,7 @@ void TFrmWagePutOutGl::tbDelClick()
 
 void TFrmWagePutOutGl::tbPrintClick()
 {
-    if (m_dm.QueryInteger(QStringLiteral("select F_ID from wg_Month where F_TableName = :m"), {{QStringLiteral("m"), m_month}}) <= 0)
+    if (!wages::MonthExists(m_dm, m_month))
         return;
     PrintGrid(m_dm, DBGridEh1, Label2->text(), QString(), QStringLiteral("date"), 0);
 }

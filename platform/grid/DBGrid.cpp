@@ -171,6 +171,8 @@ QVariant DBGridModel::data(const QModelIndex &index, int role) const
                     return c;
             }
         }
+        if (role == Qt::BackgroundRole && col.background.isValid())
+            return col.background;
         return {};
     default:
         return {};

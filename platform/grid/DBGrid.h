@@ -30,6 +30,7 @@ struct GridColumn
     int footerType = NoFooter;
     QString footerValue;
     int marker = NoMarker;
+    QColor background; // invalid: the grid's own
 };
 
 class DBGrid;

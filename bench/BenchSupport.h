@@ -2,6 +2,8 @@
 
 #include "core/Prompter.h"
 
+#include <QElapsedTimer>
+
 #include <cstdio>
 
 // Benchmarks run without a desktop: messages go to standard error and every
@@ -24,3 +26,11 @@ public:
     bool openWithDefaultProgram(const QString &) override { return false; }
     bool startProgram(const QString &, const QStringList &) override { return false; }
 };
+
+// Milliseconds since the last lap, restarting the timer.
+inline double lap(QElapsedTimer &t)
+{
+    const double v = t.nsecsElapsed() / 1e6;
+    t.restart();
+    return v;
+}
