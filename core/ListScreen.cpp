@@ -259,15 +259,7 @@ void TListScreen::tbNextClick()
 
 void TListScreen::DBGridEh1TitleClick(int logical)
 {
-    if (!QryTable->isOpen() || logical < 0 || logical >= DBGridEh1->columnCount())
-        return;
-    platform::GridColumn &c = DBGridEh1->column(logical);
-    c.marker = c.marker == platform::GridColumn::Ascending ? platform::GridColumn::Descending
-                                                           : platform::GridColumn::Ascending;
-    DBGridEh1->applyColumn(logical);
-    if (c.fieldName.toLower().contains(QLatin1String("mem")))
-        return; // memo columns keep the order
-    QryTable->sort(c.fieldName, c.marker == platform::GridColumn::Ascending);
+    DBGridEh1->sortByTitle(logical);
 }
 
 void TListScreen::N1Click()

@@ -40,8 +40,6 @@ QHash<QString, TFrmMain::ScreenOpener> &screenRegistry()
     return registry;
 }
 
-const char kButtonsProperty[] = "payrollCode";
-
 QString vendorValue(TdmData &dm, const char *key)
 {
     return dm.config().value(QStringLiteral("Vendor"), QString::fromLatin1(key));
@@ -223,7 +221,7 @@ void TFrmMain::buildPages()
         b->setFixedSize(qMax(99, b->fontMetrics().horizontalAdvance(b->text()) + 16), 80);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setProperty(kButtonsProperty, code);
+        m_pageButtons.insert(code, b);
         return b;
     };
     auto textButton = [this](QWidget *parent, const QString &code) {
@@ -234,7 +232,7 @@ void TFrmMain::buildPages()
         b->setFixedSize(188, 32);
         b->setAutoRaise(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setProperty(kButtonsProperty, code);
+        m_pageButtons.insert(code, b);
         return b;
     };
     auto addPage = [this](const QString &caption, QChar group, QWidget *page) {
@@ -343,11 +341,8 @@ void TFrmMain::SetActionVisible(const QString &code, bool visible)
     if (QAction *a = m_actions.value(code))
         a->setVisible(visible);
     // Page buttons follow their action.
-    const auto buttons = findChildren<QToolButton *>();
-    for (QToolButton *b : buttons) {
-        if (b->property(kButtonsProperty).toString() == code)
-            b->setVisible(visible);
-    }
+    for (QToolButton *b : m_pageButtons.values(code))
+        b->setVisible(visible);
 }
 
 void TFrmMain::UpdateMenuVisibility()

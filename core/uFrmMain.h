@@ -12,6 +12,7 @@ class QListWidget;
 class QMenu;
 class QStackedWidget;
 class QTimer;
+class QToolButton;
 class TdmData;
 
 // The main window: every function as an action reachable from the menu,
@@ -68,6 +69,7 @@ private:
     TdmData &m_dm;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
+    QMultiHash<QString, QToolButton *> m_pageButtons; // by action code
     QLabel *m_clock = nullptr;
     QLabel *m_status[5] = {};
     QListWidget *m_tabs = nullptr;

@@ -58,14 +58,7 @@ TDlgEmpXz::TDlgEmpXz(TdmData &dm, QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, &TDlgEmpXz::BitBtn3Click);
     connect(DBGridEh1, &platform::DBGrid::doubleClicked, this, &TDlgEmpXz::DBGridEh1DblClick);
-    connect(DBGridEh1, &platform::DBGrid::titleClicked, this, [this](int logical) {
-        platform::GridColumn &c = DBGridEh1->column(logical);
-        c.marker = c.marker == platform::GridColumn::Ascending ? platform::GridColumn::Descending
-                                                               : platform::GridColumn::Ascending;
-        DBGridEh1->applyColumn(logical);
-        if (!c.fieldName.toLower().contains(QLatin1String("mem")))
-            QryTable->sort(c.fieldName, c.marker == platform::GridColumn::Ascending);
-    });
+    connect(DBGridEh1, &platform::DBGrid::titleClicked, DBGridEh1, &platform::DBGrid::sortByTitle);
 }
 
 void TDlgEmpXz::PrepareList(const QString &monthCode)

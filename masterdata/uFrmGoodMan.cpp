@@ -108,14 +108,7 @@ TFrmGoodMan::TFrmGoodMan(TdmData &dm, QWidget *parent)
     });
     connect(QryTable, &platform::DataSet::currentChanged, this, [this] { OpenProcesses(); });
     connect(DBGridEh2, &platform::DBGrid::doubleClicked, this, [this] { tbEditClick(); });
-    connect(DBGridEh2, &platform::DBGrid::titleClicked, this, [this](int logical) {
-        platform::GridColumn &c = DBGridEh2->column(logical);
-        c.marker = c.marker == platform::GridColumn::Ascending ? platform::GridColumn::Descending
-                                                               : platform::GridColumn::Ascending;
-        DBGridEh2->applyColumn(logical);
-        if (!c.fieldName.toLower().contains(QLatin1String("mem")))
-            QryDetail->sort(c.fieldName, c.marker == platform::GridColumn::Ascending);
-    });
+    connect(DBGridEh2, &platform::DBGrid::titleClicked, DBGridEh2, &platform::DBGrid::sortByTitle);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFrmGoodMan::ComboBox1Change);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrmGoodMan::RefreshList);
     connect(CheckBox2, &QCheckBox::clicked, this, &TFrmGoodMan::RefreshList);

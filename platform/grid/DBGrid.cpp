@@ -440,6 +440,17 @@ void DBGrid::computeFooter() const
     }
 }
 
+void DBGrid::sortByTitle(int logical)
+{
+    if (!m_dataSet || !m_dataSet->isOpen() || logical < 0 || logical >= m_columns.size())
+        return;
+    GridColumn &c = m_columns[logical];
+    c.marker = c.marker == GridColumn::Ascending ? GridColumn::Descending : GridColumn::Ascending;
+    applyColumn(logical);
+    if (!c.fieldName.toLower().contains(QLatin1String("mem")))
+        m_dataSet->sort(c.fieldName, c.marker == GridColumn::Ascending);
+}
+
 QList<int> DBGrid::selectedRows() const
 {
     QList<int> rows;

@@ -105,6 +105,11 @@ public:
     void setRowColour(RowColour hook) { m_rowColour = std::move(hook); }
     const RowColour &rowColour() const { return m_rowColour; }
 
+    // Title-click sorting: the column's marker turns ascending (first click)
+    // or flips; the loaded rows are sorted by it, except memo columns
+    // (field names containing "mem"), whose marker changes alone.
+    void sortByTitle(int logical);
+
     QList<int> selectedRows() const;
     QTableView *view() const { return m_view; }
     DBGridModel *model() const { return m_model; }
